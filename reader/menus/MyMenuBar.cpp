@@ -1,0 +1,93 @@
+#include "MyMenuBar.h"
+
+MyMenuBar::MyMenuBar() {
+  // The menus have no parent: every window's menu bar shows the same ones.
+  file_ = new QMenu(QStringLiteral("&File"));
+  mnuFileMenu = MenuItem(file_->menuAction());
+  for (int i = 1; i <= 6; ++i)
+    mnuFile[i] = MenuItem(add(file_, QStringLiteral("File%1").arg(i), QStringLiteral("mnuFile"), i), i);
+  file_->addSeparator();
+  mnuFileQuit = MenuItem(add(file_, QStringLiteral("E&xit"), QStringLiteral("mnuFileQuit"), -1));
+
+  contents_ = new QMenu(QStringLiteral("&Contents"));
+  mnuContentsMenu = MenuItem(contents_->menuAction());
+  mnuChapFM = MenuItem(add(contents_, QStringLiteral("Front Matter"), QStringLiteral("mnuChapFM"), -1));
+  for (int i = 0; i < kChapters; ++i) {
+    // Every chapter item can carry section items, so each is a submenu whose own action
+    // is chosen when it has none.
+    mnuChap[i] = MenuItem(add(contents_, QStringLiteral("Chapter %1").arg(i), QStringLiteral("mnuChap"), i), i);
+  }
+
+  web_ = new QMenu(QStringLiteral("Web &Links"));
+  mnuWebLinksMenu = MenuItem(web_->menuAction());
+  for (int i = 1; i <= 6; ++i)
+    mnuWeb[i] = MenuItem(add(web_, QStringLiteral("Web%1").arg(i), QStringLiteral("mnuWeb"), i), i);
+
+  help_ = new QMenu(QStringLiteral("&Help_"));
+  mnuHelpMenu = MenuItem(help_->menuAction());
+  for (int i = 1; i <= 6; ++i)
+    mnuHelp[i] = MenuItem(add(help_, QStringLiteral("Help%1").arg(i), QStringLiteral("mnuHelp"), i), i);
+}
+
+MyMenuBar::~MyMenuBar() {
+  delete file_;
+  delete contents_;
+  delete web_;
+  delete help_;
+}
+
+void MyMenuBar::AttachTo(QMenuBar* bar) const {
+  bar->addMenu(file_);
+  bar->addMenu(contents_);
+  bar->addMenu(web_);
+  bar->addMenu(help_);
+}
+
+QAction* MyMenuBar::add(QMenu* menu, const QString& caption, const QString& name, int index) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(name);
+  QObject::connect(a, &QAction::triggered, a, [this, name, index] {
+    if (onChoose) onChoose(name, index);
+  });
+  return a;
+}
+
+MenuItem* MyMenuBar::AddChapterSection(int chapter, const QString& caption, const QString& tag) {
+  if (chapter < 0 || chapter >= kChapters) return nullptr;
+  QAction* chapAction = mnuChap[chapter].action();
+  if (!chapterMenus_[chapter]) {
+    // Turn the chapter item into a submenu: its first entry opens the chapter itself.
+    auto* sub = new QMenu(chapAction->text(), contents_);
+    QAction* subAction = sub->menuAction();
+    contents_->insertAction(chapAction, subAction);
+    subAction->setVisible(chapAction->isVisible());
+    QObject::connect(chapAction, &QAction::changed, subAction, [chapAction, subAction, sub] {
+      sub->setTitle(chapAction->text());
+      subAction->setVisible(chapAction->isVisible());
+      subAction->setEnabled(chapAction->isEnabled());
+    });
+    contents_->removeAction(chapAction);
+    sub->addAction(chapAction);
+    sub->addSeparator();
+    chapterMenus_[chapter] = sub;
+  }
+  auto item = std::make_unique<MenuItem>(
+      add(chapterMenus_[chapter], caption, QStringLiteral("mnuChapSection"), chapter), chapter);
+  item->Tag = tag;
+  MenuItem* raw = item.get();
+  sections_[chapter].push_back(std::move(item));
+  return raw;
+}
+
+void MyMenuBar::ClearChapterSections(int chapter) {
+  if (chapter < 0 || chapter >= kChapters) return;
+  for (auto& s : sections_[chapter]) delete s->action();
+  sections_[chapter].clear();
+}
+
+void MyMenuBar::RemoveChaptersAbove(int highest) {
+  for (int i = highest + 1; i < kChapters; ++i) {
+    mnuChap[i].SetVisible(false);
+    mnuChap[i].SetEnabled(false);
+  }
+}
