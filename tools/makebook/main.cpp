@@ -1,0 +1,174 @@
+// makebook <source-folder> <output-program-folder>
+//
+// Turns a readable book source into a program folder that the reader opens:
+//
+//   <out>/titles.dat          one line: the book file name
+//   <out>/<name>.vlf          the configuration, enciphered and Base64-encoded on one line
+//   <out>/<name>/             the book folder: cover.png, toolbar pictures, page1.pag ...
+//
+// Source folder:
+//
+//   book.txt    The configuration. Every line "KEY|value|..." goes into the enciphered file
+//               exactly as written, in order, the lines joined with CR LF. Blank lines and
+//               lines starting with '#' are skipped. Lines starting with '@' steer the tool:
+//                 @bookfile NAME.vlf   the book file name (default: the source folder's name
+//                                      + ".vlf"; ".vlf2" and ".vlf3" are accepted too)
+//                 @pagesize WxH        the page pictures' size (default 768x994)
+//                 @buttons NAME ...    optional toolbar pictures to draw as well, e.g.
+//                                      btnGlossary btnNotes (the ones the reader always
+//                                      reads are always drawn)
+//               The tool reads TITLE, LASTPAGE (required), FMPAGES, PAGEFILEEXTENSION
+//               (default "pag"), CHAPFM and CHAPn|caption|first page after the front matter.
+//
+//   pages.txt   Optional. Page blocks; a page without a block is drawn with its running
+//               head and page number only:
+//                 === page N             starts page N (1 to LASTPAGE)
+//                 head: TEXT             right-hand running head (default: the page's
+//                                        chapter); "head: none" drops the running head
+//                 title: / subtitle: / center: TEXT    centred title-page lines
+//                 emblem:                the book's globe emblem
+//                 heading: / subheading: TEXT
+//                 para: TEXT             a justified paragraph; **term** is set in bold
+//                 bullet: TEXT
+//                 box: TITLE|TEXT        a tinted callout
+//                 figure: KIND|CAPTION|DATA[|AXIS]
+//                        bar, line, pie:  DATA is label=value,label=value,...
+//                        layers:          DATA is stratum names, youngest first
+//                        cycle:           DATA is the stages in order
+//                 toc: TEXT|PAGE / tocsub: TEXT|PAGE   contents lines with dot leaders
+//                 space: PIXELS
+//               An indented line continues the block above it; '#' lines are comments.
+//               Content that runs past the foot of its page is an error.
+//
+//   files/      Optional. Copied verbatim into the book folder (hotspot files, media ...),
+//               replacing any drawn picture of the same name.
+//   program/    Optional. Copied verbatim into the program folder (e.g. "altmenu.txt",
+//               the TitleID folder with its media archive), after titles.dat is written.
+//
+// Exit status 0 on success; otherwise a message on stderr and status 1 (2 for bad usage).
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
+
+#include <cstdio>
+
+#include "BookPainter.h"
+#include "BookSource.h"
+#include "TextCipher.h"
+#include "app/BuiltInKeys.h"
+
+using namespace makebook;
+
+namespace {
+
+void complain(const QString& what) { std::fprintf(stderr, "makebook: %s\n", qPrintable(what)); }
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    complain(QStringLiteral("cannot write %1: %2").arg(path, f.errorString()));
+    return false;
+  }
+  return true;
+}
+
+bool writePng(const QString& path, const QImage& img) {
+  QSaveFile f(path);
+  // The page files carry any extension, so the format is always named.
+  if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit()) {
+    complain(QStringLiteral("cannot write %1: %2").arg(path, f.errorString()));
+    return false;
+  }
+  return true;
+}
+
+QByteArray encipherConfiguration(const BookSource& book) {
+  const QByteArray plain = book.configLines.join(QStringLiteral("\r\n")).toUtf8();
+  const QByteArray password = keys::SingleFileBookPassword(book.bookFile);
+  QByteArray out(plain.size(), '\0');
+  vc_encrypt(reinterpret_cast<const uint8_t*>(plain.constData()), static_cast<size_t>(plain.size()),
+             password.constData(), static_cast<size_t>(password.size()), 0, reinterpret_cast<uint8_t*>(out.data()));
+  return out.toBase64();
+}
+
+bool copyTree(const QString& from, const QString& to) {
+  if (!QFileInfo(from).isDir()) return true;
+  const QDir src(QFileInfo(from).absoluteFilePath());
+  QDirIterator it(src.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = QDir(to).filePath(src.relativeFilePath(file));
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+      complain(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
+      return false;
+    }
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !writeFile(target, in.readAll())) return false;
+  }
+  return true;
+}
+
+int makeBook(const QString& sourceDir, const QString& outDir) {
+  BookSource book;
+  QString error;
+  if (!LoadBookSource(sourceDir, &book, &error)) {
+    complain(error);
+    return 1;
+  }
+  const QDir out(outDir);
+  const QString bookDir = out.filePath(book.BookFolderName());
+  if (!QDir().mkpath(bookDir)) {
+    complain(QStringLiteral("cannot make folder ") + bookDir);
+    return 1;
+  }
+
+  // Draw every page before writing anything, so a faulty source leaves no half book.
+  BookPainter painter(book);
+  QList<QImage> pages;
+  for (int n = 1; n <= book.lastPage; ++n) {
+    QImage img;
+    if (!painter.DrawPage(n, &img, &error)) {
+      complain(error);
+      return 1;
+    }
+    pages << img;
+  }
+  QStringList buttons = BookPainter::AlwaysReadButtons();
+  for (const QString& b : book.buttons) {
+    const QString name = b.endsWith(QLatin1String(".png")) ? b : b + QStringLiteral(".png");
+    if (painter.DrawButton(name).isNull()) {
+      complain(QStringLiteral("book.txt: no drawing for toolbar picture ") + name);
+      return 1;
+    }
+    buttons << name;
+  }
+
+  bool ok = writeFile(out.filePath(QStringLiteral("titles.dat")), book.bookFile.toUtf8() + '\n') &&
+            writeFile(out.filePath(book.bookFile), encipherConfiguration(book)) &&
+            writePng(QDir(bookDir).filePath(QStringLiteral("cover.png")), painter.DrawCover());
+  for (const QString& b : buttons) ok = ok && writePng(QDir(bookDir).filePath(b), painter.DrawButton(b));
+  for (int n = 1; ok && n <= book.lastPage; ++n)
+    ok = writePng(QDir(bookDir).filePath(QStringLiteral("page%1.%2").arg(n).arg(book.pageExtension)), pages[n - 1]);
+  ok = ok && copyTree(QDir(sourceDir).filePath(QStringLiteral("files")), bookDir) &&
+       copyTree(QDir(sourceDir).filePath(QStringLiteral("program")), out.absolutePath());
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Text is drawn with real fonts, which needs a GUI application but never a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() != 3) {
+    std::fprintf(stderr, "usage: makebook <source-folder> <output-program-folder>\n");
+    return 2;
+  }
+  return makeBook(args[1], args[2]);
+}
