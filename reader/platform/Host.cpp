@@ -18,4 +18,6 @@ Host& host() {
 
 void setHost(Host* h) { g_host = h; }
 
+Host* installedHost() { return g_host; }
+
 }  // namespace platform

@@ -63,5 +63,8 @@ class Host {
 // The host the program runs with. Tests install a ScriptedHost.
 Host& host();
 void setHost(Host* h);
+// The host set with setHost, or nullptr when none is (host() then falls back to QtHost);
+// lets a scoped test host put back exactly what was there before.
+Host* installedHost();
 
 }  // namespace platform

@@ -1,0 +1,137 @@
+#include "FolderItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+
+QString joined(const QString& folder, const QString& name) {
+  return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Present as an entry, even when it is a link whose target is missing.
+bool present(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+}  // namespace
+
+FolderItem FolderItem::Child(const QString& name) const {
+  if (IsNull() || name.isEmpty()) return FolderItem();
+  const QString exact = joined(m_path, name);
+  if (present(exact)) return FolderItem(exact);
+  const QStringList entries =
+      QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& entry : entries)
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return FolderItem(joined(m_path, entry));
+  return FolderItem(exact);
+}
+
+FolderItem FolderItem::Parent() const {
+  if (IsNull()) return FolderItem();
+  const QFileInfo info(m_path);
+  if (info.absoluteFilePath() == QDir::rootPath()) return FolderItem();
+  return FolderItem(info.absolutePath());
+}
+
+QList<FolderItem> FolderItem::Items() const {
+  QList<FolderItem> items;
+  if (!IsFolder()) return items;
+  const QStringList entries =
+      QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& entry : entries) items.append(FolderItem(joined(m_path, entry)));
+  return items;
+}
+
+bool FolderItem::Exists() const { return !IsNull() && QFileInfo::exists(m_path); }
+
+bool FolderItem::IsFolder() const { return !IsNull() && QFileInfo(m_path).isDir(); }
+
+QString FolderItem::Name() const { return IsNull() ? QString() : QFileInfo(AbsolutePath()).fileName(); }
+
+QString FolderItem::AbsolutePath() const { return IsNull() ? QString() : QFileInfo(m_path).absoluteFilePath(); }
+
+qint64 FolderItem::Length() const {
+  const QFileInfo info(m_path);
+  return !IsNull() && info.isFile() ? info.size() : 0;
+}
+
+bool FolderItem::IsWriteable() const {
+  if (IsNull()) return false;
+  const QFileInfo info(m_path);
+  if (info.exists()) return info.isWritable();
+  const QFileInfo folder(info.absolutePath());
+  return folder.isDir() && folder.isWritable();
+}
+
+bool FolderItem::Delete() const {
+  if (IsNull()) return false;
+  const QFileInfo info(m_path);
+  if (info.isSymLink() || info.isFile()) return QFile::remove(m_path);
+  if (info.isDir()) return QDir().rmdir(m_path);
+  return false;
+}
+
+bool FolderItem::CreateAsFolder() const {
+  if (IsNull()) return false;
+  return IsFolder() || QDir().mkdir(m_path);
+}
+
+QByteArray FolderItem::ReadAll(bool* ok) const {
+  if (ok) *ok = false;
+  if (IsNull() || IsFolder()) return {};
+  QFile file(m_path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = file.readAll();
+  if (ok) *ok = file.error() == QFileDevice::NoError;
+  return bytes;
+}
+
+bool FolderItem::WriteAllAtomic(const QByteArray& bytes) const {
+  if (IsNull() || IsFolder()) return false;
+  QSaveFile file(m_path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool FolderItem::CopyFileTo(const FolderItem& dest) const {
+  if (IsNull() || dest.IsNull() || !QFileInfo(m_path).isFile()) return false;
+  const FolderItem target = dest.IsFolder() ? dest.Child(Name()) : dest;
+  if (target.IsNull()) return false;
+  const QString source = QFileInfo(m_path).canonicalFilePath();
+  const QString existing = QFileInfo(target.m_path).canonicalFilePath();  // empty when missing
+  if (!existing.isEmpty() && existing == source) return false;
+
+  QFile in(m_path);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  // Written aside and put in place at the end, so even a copy onto another name of the
+  // same file (a hard link) cannot truncate what it reads.
+  QSaveFile out(target.m_path);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  if (in.error() != QFileDevice::NoError) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+FolderItem FolderItem::ApplicationFolder() { return FolderItem(QCoreApplication::applicationDirPath()); }
+
+}  // namespace platform

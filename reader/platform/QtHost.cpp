@@ -1,0 +1,190 @@
+#include "QtHost.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon qtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Note: return QMessageBox::Information;
+    case Icon::Caution: return QMessageBox::Warning;
+    case Icon::Stop: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+int qtKey(Key key) {
+  switch (key) {
+    case Key::Escape: return Qt::Key_Escape;
+    case Key::Left: return Qt::Key_Left;
+    case Key::Right: return Qt::Key_Right;
+    case Key::Up: return Qt::Key_Up;
+    case Key::Down: return Qt::Key_Down;
+    case Key::PageUp: return Qt::Key_PageUp;
+    case Key::PageDown: return Qt::Key_PageDown;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+QtHost::~QtHost() {
+  if (m_filtering && qApp) qApp->removeEventFilter(this);
+}
+
+void QtHost::MsgBox(const QString& text) {
+  QMessageBox box;
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+Answer QtHost::MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& caption) {
+  QMessageBox box;
+  box.setWindowTitle(caption);
+  box.setText(text);
+  box.setIcon(qtIcon(icon));
+  switch (buttons) {
+    case Buttons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case Buttons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+    case Buttons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::No);
+      break;
+    case Buttons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: break;
+  }
+  // Closed another way: the box's way out.
+  if (buttons == Buttons::Ok) return Answer::Ok;
+  if (buttons == Buttons::YesNo) return Answer::No;
+  return Answer::Cancel;
+}
+
+int QtHost::Ask(const QString& text, const QString& explanation, const QStringList& buttons, int defaultIndex,
+                int cancelIndex) {
+  QMessageBox box;
+  box.setText(text);
+  box.setInformativeText(explanation);
+  QList<QPushButton*> pushButtons;
+  for (const QString& caption : buttons) pushButtons.append(box.addButton(caption, QMessageBox::ActionRole));
+  if (defaultIndex >= 0 && defaultIndex < pushButtons.size()) box.setDefaultButton(pushButtons[defaultIndex]);
+  if (cancelIndex >= 0 && cancelIndex < pushButtons.size()) box.setEscapeButton(pushButtons[cancelIndex]);
+  box.exec();
+  const int index = pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+  return index >= 0 ? index : cancelIndex;
+}
+
+QString QtHost::OpenFileDialog(const QString& caption, const QString& startFolder, const QString& filter) {
+  return QFileDialog::getOpenFileName(nullptr, caption, startFolder, filter);
+}
+
+QString QtHost::SaveFileDialog(const QString& caption, const QString& startFolder, const QString& suggestedName,
+                               const QString& filter) {
+  const QString start = suggestedName.isEmpty() ? startFolder : QDir(startFolder).filePath(suggestedName);
+  return QFileDialog::getSaveFileName(nullptr, caption, start, filter);
+}
+
+QString QtHost::SelectFolderDialog(const QString& caption, const QString& startFolder) {
+  return QFileDialog::getExistingDirectory(nullptr, caption, startFolder);
+}
+
+bool QtHost::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool QtHost::StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {
+  return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+void QtHost::Quit() {
+  // Queued, so that a quit asked for during start-up, before the event loop runs,
+  // still ends the loop as soon as it starts.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void QtHost::Beep() { QApplication::beep(); }
+
+QString QtHost::ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+void QtHost::SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+bool QtHost::KeyDown(Key key) {
+  const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+  switch (key) {
+    // On Linux Ctrl stands in for Command.
+    case Key::Control:
+    case Key::Command: return mods.testFlag(Qt::ControlModifier);
+    case Key::Shift: return mods.testFlag(Qt::ShiftModifier);
+    case Key::Option: return mods.testFlag(Qt::AltModifier);
+    default: break;
+  }
+  if (!m_filtering && qApp) {
+    qApp->installEventFilter(this);
+    m_filtering = true;
+  }
+  return m_down.contains(qtKey(key));
+}
+
+bool QtHost::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      m_down.insert(e->key());
+      break;
+    }
+    case QEvent::KeyRelease: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (!e->isAutoRepeat()) m_down.remove(e->key());
+      break;
+    }
+    case QEvent::ApplicationDeactivate:
+      // Releases made while another program has the keyboard never reach us.
+      m_down.clear();
+      break;
+    default: break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+QRect QtHost::ScreenGeometry() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry() : QRect();
+}
+
+QRect QtHost::AvailableGeometry() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+QDateTime QtHost::Now() { return QDateTime::currentDateTime(); }
+
+}  // namespace platform

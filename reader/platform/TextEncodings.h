@@ -1,0 +1,26 @@
+#pragma once
+// The text encodings book files come in, and splitting text into lines.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+enum class Encoding {
+  UTF8,
+  MacRoman,  // the classic 8-bit Macintosh character set
+  Raw,       // no conversion: each byte is the character of the same code, and back
+};
+
+// Decodes bytes; UTF-8 drops a leading byte order mark.
+QString DecodeText(const QByteArray& bytes, Encoding encoding);
+// Encodes text; a character that Mac Roman or Raw cannot hold becomes '?'.
+QByteArray EncodeText(const QString& text, Encoding encoding);
+
+// The lines of text, split at CR LF, LF and CR alike. The last line counts without a line
+// end, and a final line end adds no empty line after it; empty text is one empty line,
+// as a reader always reads at least one line.
+QStringList SplitLines(const QString& text);
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+// Text encodings, line splitting, Base64 forms, and the hosts.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "platform/Base64Forms.h"
+#include "platform/QtHost.h"
+#include "platform/ScriptedHost.h"
+#include "platform/TextEncodings.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(TextEncodings, SplitLinesAtEveryKindOfLineEnd) {
+  const struct {
+    const char* text;
+    QStringList lines;
+  } cases[] = {
+      {"", {""}},
+      {"one", {"one"}},
+      {"one\n", {"one"}},
+      {"one\r\ntwo\rthree\nfour", {"one", "two", "three", "four"}},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF CR is two line ends
+      {"\n", {""}},
+      {"\r\r", {"", ""}},
+      {"a\n\n", {"a", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+}
+
+TEST(TextEncodings, MacRomanDecodesAndEncodesItsOwnCharacters) {
+  const struct {
+    unsigned char byte;
+    char16_t unicode;
+  } cases[] = {{0x41, u'A'},     {0x80, u'Ä'},     {0x8A, u'ä'},     {0xA5, u'•'},     {0xCA, u'\u00A0'},
+               {0xD2, u'\u201C'}, {0xD5, u'\u2019'}, {0xDB, u'\u20AC'}, {0xF0, u'\uF8FF'}, {0xFF, u'\u02C7'}};
+  for (const auto& c : cases) {
+    const QByteArray byte(1, char(c.byte));
+    EXPECT_EQ(DecodeText(byte, Encoding::MacRoman), QString(QChar(c.unicode))) << int(c.byte);
+    EXPECT_EQ(EncodeText(QString(QChar(c.unicode)), Encoding::MacRoman), byte) << int(c.byte);
+  }
+  // Every byte value comes back as it was: the table holds 128 different characters.
+  QByteArray all;
+  for (int b = 0; b < 256; ++b) all.append(char(b));
+  EXPECT_EQ(EncodeText(DecodeText(all, Encoding::MacRoman), Encoding::MacRoman), all);
+  EXPECT_EQ(EncodeText(DecodeText(all, Encoding::Raw), Encoding::Raw), all);
+  // What the set cannot hold becomes one '?' per character, even outside 16 bits.
+  EXPECT_EQ(EncodeText(QString::fromUtf8("a\u6F22\U0001F600b"), Encoding::MacRoman), "a??b");
+  EXPECT_EQ(DecodeText("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e", Encoding::UTF8), QString::fromUtf8("Grüße"));
+}
+
+TEST(Base64Forms, BothReadersTakeBothForms) {
+  QByteArray data;
+  for (int i = 0; i < 200; ++i) data.append(char(i * 7));
+  const QByteArray line = UtilityBase64::Base64Encode(data);
+  const QByteArray lines = EncodeBase64Lines76(data);
+  EXPECT_FALSE(line.contains('\n') || line.contains('\r'));
+  const QList<QByteArray> split = lines.split('\n');
+  ASSERT_EQ(split.size(), 4);  // 268 characters
+  EXPECT_EQ(split[0], line.left(76) + "\r");
+  EXPECT_EQ(split[3], line.mid(228));
+
+  QByteArray lfOnly = lines;
+  lfOnly.replace("\r\n", "\n");
+  for (const QByteArray& form : {line, lines, lfOnly, " " + line + "\t\r\n"}) {
+    EXPECT_EQ(UtilityBase64::Base64Decode(form), data);
+    QByteArray strict;
+    EXPECT_TRUE(DecodeBase64Strict(form, &strict));
+    EXPECT_EQ(strict, data);
+  }
+}
+
+TEST(Base64Forms, StrictReaderFlagsDamage) {
+  for (const char* damaged : {"QUJD*RA==", "QUJD-_==", "QUJDRA=", "QUJDR", "QU=JDRA=="}) {
+    QByteArray out = "left over";
+    EXPECT_FALSE(DecodeBase64Strict(damaged, &out)) << damaged;
+    EXPECT_TRUE(out.isEmpty()) << damaged;
+  }
+  QByteArray out;
+  EXPECT_TRUE(DecodeBase64Strict("QUJDRA==", &out));
+  EXPECT_EQ(out, "ABCD");
+  EXPECT_TRUE(DecodeBase64Strict("", &out));
+  EXPECT_TRUE(out.isEmpty());
+}
+
+TEST(ScriptedHost, RecordsAndAnswersFromItsQueues) {
+  Host* before = installedHost();
+  {
+    ScopedHost scoped;
+    ScriptedHost& h = scoped.host;
+    EXPECT_EQ(&host(), &h);
+    {
+      ScopedHost inner;
+      EXPECT_EQ(&host(), &inner.host);
+    }
+    EXPECT_EQ(&host(), &h);
+
+    h.msgBoxAnswers = {Answer::No};
+    EXPECT_EQ(host().MsgBox("Save?", Icon::Question, Buttons::YesNoCancel, "Notes"), Answer::No);
+    EXPECT_EQ(host().MsgBox("Save?", Icon::Question, Buttons::YesNo, "Notes"), Answer::Yes);
+    EXPECT_EQ(host().MsgBox("Go on?", Icon::Caution, Buttons::OkCancel, ""), Answer::Ok);
+    host().MsgBox("Done.");
+    ASSERT_EQ(h.messages.size(), 4);
+    EXPECT_EQ(h.messages[0].caption, "Notes");
+    EXPECT_EQ(h.messages[2].icon, Icon::Caution);
+    EXPECT_EQ(h.messages[3].text, "Done.");
+    EXPECT_EQ(h.messages[3].buttons, Buttons::Ok);
+
+    h.askAnswers = {2};
+    EXPECT_EQ(host().Ask("Which?", "", {"A", "B", "C"}, 0, 1), 2);
+    EXPECT_EQ(host().Ask("Which?", "", {"A", "B", "C"}, 1, 2), 1);
+    EXPECT_EQ(h.questions.size(), 2);
+
+    h.openFileAnswers = {"/books/a.vlf"};
+    EXPECT_EQ(host().OpenFileDialog("Open", "/books", "*.vlf"), "/books/a.vlf");
+    EXPECT_EQ(host().OpenFileDialog("Open", "/books", "*.vlf"), "");
+    EXPECT_EQ(host().SaveFileDialog("Save", "/docs", "results.txt", ""), "");
+    EXPECT_EQ(h.fileDialogs.size(), 3);
+    EXPECT_EQ(h.fileDialogs[2].suggestedName, "results.txt");
+
+    host().OpenUrl(QUrl("https://example.org/x"));
+    host().StartProgram("/usr/bin/player", {"a b.swf", "; rm -rf"}, "/books");
+    host().Quit();
+    host().Beep();
+    host().SetClipboardText("ZRVIPS|1");
+    ASSERT_EQ(h.startedPrograms.size(), 1);
+    EXPECT_EQ(h.startedPrograms[0].arguments, QStringList({"a b.swf", "; rm -rf"}));
+    EXPECT_EQ(h.startedPrograms[0].workingFolder, "/books");
+    EXPECT_EQ(h.openedUrls, QList<QUrl>({QUrl("https://example.org/x")}));
+    EXPECT_EQ(h.quitCount, 1);
+    EXPECT_EQ(h.beepCount, 1);
+    EXPECT_EQ(host().ClipboardText(), "ZRVIPS|1");
+
+    EXPECT_FALSE(host().KeyDown(Key::Shift));
+    h.setKeyDown(Key::Shift);
+    EXPECT_TRUE(host().KeyDown(Key::Shift));
+    EXPECT_EQ(host().AvailableGeometry(), QRect(0, 0, 1280, 1024));
+    h.setScreenGeometry(QRect(0, 0, 800, 600), QRect(0, 0, 800, 560));
+    EXPECT_EQ(host().AvailableGeometry().height(), 560);
+    EXPECT_EQ(host().Now(), host().Now());
+  }
+  EXPECT_EQ(installedHost(), before);
+}
+
+TEST(QtHost, TracksKeysAndQuitsBeforeTheLoopRuns) {
+  QtHost h;
+  QWidget target;
+  EXPECT_FALSE(h.KeyDown(Key::Escape));  // starts watching
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &press);
+  EXPECT_TRUE(h.KeyDown(Key::Escape));
+  EXPECT_FALSE(h.KeyDown(Key::PageDown));
+  QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+  QCoreApplication::sendEvent(&target, &repeat);
+  EXPECT_TRUE(h.KeyDown(Key::Escape));
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &release);
+  EXPECT_FALSE(h.KeyDown(Key::Escape));
+
+  // Asked before the event loop runs, the quit ends it as soon as it starts.
+  h.Quit();
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(5000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+}  // namespace
