@@ -1,6 +1,7 @@
 #include "BookStartup.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
 
 #include "app/App.h"
