@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   const int rc = app.exec();
 
   ReleasePagesWindow();
+  ReleaseSplashScreenWindow();
   platform::RemoveTemporaryFolder();
   ReleaseAppObject();
   return rc;
