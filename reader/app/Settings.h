@@ -3,6 +3,7 @@
 // tracking path, debug flag, zoom factor, interface texts and service addresses. One
 // instance, owned by App, given its defaults at start-up and released at exit.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -319,4 +320,30 @@ struct Settings {
   // Splash
   // Set when the program folder came from the command line: the splash then keeps it.
   bool ProgramFolderFromArgument = false;
+
+  // Page display
+  // True while a page loads: the page's stamps are not drawn meanwhile.
+  bool PageLoadingFlag = false;
+  // The picture a packed-store page is drawn into.
+  QImage PackedPagePicture;
+  int PageLinkCount = 0;
+  bool MyHTMLShown = false;
+  bool IsSpeaking = false;
+  QString PageSpeakText;
+  // Keyboard polling acts only while it is set.
+  bool PollKeysFlag = false;
+  int ScreenAvailHeight = 0;
+  int KeyTermsWidth = 0;
+  int KeyTermsHeight = 0;
+  // The page's records, its hotspot file's name, and the hot-list row selected (-1 none).
+  int HotSpotCount = 0;
+  QString HotSpotPageName;
+  int SelectedHotSpot = -1;
+  // The quiz and test banks bound to the toolbar's buttons for the page shown.
+  QString QuizButtonFile;
+  QString TestButtonFile;
+  // The link kind the link editors preselect.
+  int HotLinkType = 0;
+  // The activity-player window is open.
+  bool FlashRolvyOpen = false;
 };

@@ -22,6 +22,13 @@ class TrackingStartup;
 class MediaWindows;
 class StudyAids;
 class AuthoringMode;
+class HotspotActions;
+class InPageQuestions;
+class InPageMedia;
+class QuizLaunchers;
+class TrackingSubmission;
+class WebEdition;
+class MenuHandlers;
 class PagesComponents;
 
 class Pages : public QMainWindow, public PageAreaControls, public ToolbarControls {
@@ -42,6 +49,13 @@ class Pages : public QMainWindow, public PageAreaControls, public ToolbarControl
   MediaWindows& media();
   StudyAids& study();
   AuthoringMode& authoring();
+  HotspotActions& activation();
+  InPageQuestions& questions();
+  InPageMedia& inPageMedia();
+  QuizLaunchers& quizzes();
+  TrackingSubmission& submission();
+  WebEdition& web();
+  MenuHandlers& menus();
   PagesComponents& components() { return *components_; }
 
   // Window events.
@@ -105,6 +119,22 @@ class Pages : public QMainWindow, public PageAreaControls, public ToolbarControl
   QString AmbrelSubmitFolder;
   QString AmbrelDataFolder;
   QPixmap picToView;
+
+  // Page display and hotspots
+  // Re-entry guards of page loading and the scroll handlers.
+  bool LoadWaitFlag = false;
+  bool VscrollManualFlag = false;
+  bool ScrollingBusyFlag = false;
+  // The available screen width the last screen check saw; 0 before the first.
+  int LastScreenResHorizontal = 0;
+  // Target of the automatic page advance, the page the go-back button returns to, a page
+  // handed over by a caller that moved CurPage before a page-field jump, the bookmark.
+  int AutoPage = 0;
+  int JumpBackPage = 0;
+  int OldPageNum = 0;
+  int BookMarkPage = 0;
+  // The book's own packed page file, to which zooming out returns.
+  platform::FolderItem BookPageStore;
 
   // The shared scratch table and the title list.
   ScratchTable lbDat;

@@ -72,7 +72,7 @@ TEST(TextCipher, PasswordCharactersNeitherCancelNorCommute) {
 // The enciphered files in books and tracking folders depend on these bytes never changing.
 TEST(TextCipher, GoldenVector) {
   const QByteArray e = enc("Student|Ada|Lovelace|", "ScrambleLedgerNotes", 0);
-  EXPECT_EQ(e.toHex(), QByteArray("GOLDEN"));
+  EXPECT_EQ(e.toHex(), QByteArray("8dca481dbff80f60c32b9b63df73ba6a71feeb43e1"));
 }
 
 TEST(CipherTable, LoadsTheModuleAndRoundTrips) {

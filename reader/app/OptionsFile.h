@@ -1,0 +1,22 @@
+#pragma once
+// The user's options file, laid over the book configuration: lines of "|"-separated
+// fields, the key first and its value second. Plain code over the scratch table.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct Settings;
+class ScratchTable;
+
+class OptionsFile {
+ public:
+  // One row per line, its "|"-separated fields; an empty file still gives one empty row.
+  static QVector<QStringList> Rows(const QString& text);
+
+  // Walks every row in order (the book configuration's rows, then the options file's), so
+  // the last row for a key wins. CLOSEMODAL, SHOWTRACKING, RUNVIDEOFROMHD and
+  // PLAYVIDEOEXTERNAL take only "TRUE" or "FALSE" (any case); AMBRELSUBMIT takes its
+  // value as written.
+  static void ApplyRows(const ScratchTable& rows, Settings& s);
+};

@@ -1,0 +1,96 @@
+#include "MenuHandlers.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QLabel>
+#include <QPalette>
+
+#include "app/App.h"
+#include "window/Controls.h"
+#include "window/Pages.h"
+
+namespace {
+const QColor kHintBlue(0, 0, 255);
+const QColor kHintGrey(25, 25, 25);
+}  // namespace
+
+// The cursor is always the whole window's, never a single control's.
+void MenuHandlers::SetWindowCursor(Qt::CursorShape shape) { pages_.setCursor(QCursor(shape)); }
+
+void MenuHandlers::ShowHint(const QWidget* control, const QString& text, const QColor& colour) {
+  QLabel* tip = pages_.TIpText;
+  tip->setText(text);
+  QPalette pal = tip->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  tip->setPalette(pal);
+  tip->setVisible(true);
+  tip->raise();
+  SetWindowBounds(tip, WindowLeft(control), WindowTop(control) + control->height(), tip->width(), tip->height());
+}
+
+void MenuHandlers::EnterHinted(const QWidget* control, const QString& text) {
+  SetWindowCursor(Qt::PointingHandCursor);
+  if (!settings().ShowToolTips) return;
+  ShowHint(control, text, kHintBlue);
+}
+
+void MenuHandlers::ExitHinted() {
+  SetWindowCursor(Qt::ArrowCursor);
+  pages_.TIpText->setVisible(false);
+}
+
+void MenuHandlers::btnGlossary_MouseEnter() { EnterHinted(pages_.btnGlossary, QStringLiteral("Show Glossary")); }
+void MenuHandlers::btnGlossary_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnAnnotations_MouseEnter() { EnterHinted(pages_.btnAnnotations, QStringLiteral("Show Annotation")); }
+void MenuHandlers::btnAnnotations_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnGoToPage_MouseEnter() { EnterHinted(pages_.btnGoToPage, QStringLiteral("Jump to page")); }
+void MenuHandlers::btnGoToPage_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnPrev_MouseEnter() { EnterHinted(pages_.btnPrev, QStringLiteral("Prev Page")); }
+void MenuHandlers::btnPrev_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnNext_MouseEnter() { EnterHinted(pages_.btnNext, QStringLiteral("Next Page")); }
+void MenuHandlers::btnNext_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnGoBack_MouseEnter() { EnterHinted(pages_.btnGoBack, QStringLiteral("Jump back")); }
+void MenuHandlers::btnGoBack_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnQuiz_MouseEnter() { EnterHinted(pages_.btnQuiz, QStringLiteral("Practice Test")); }
+void MenuHandlers::btnQuiz_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnTest_MouseEnter() { EnterHinted(pages_.btnTest, QStringLiteral("Test")); }
+void MenuHandlers::btnTest_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnMidterm_MouseEnter() { EnterHinted(pages_.btnMidterm, QStringLiteral("Test")); }
+void MenuHandlers::btnMidterm_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnFinal_MouseEnter() { EnterHinted(pages_.btnFinal, QStringLiteral("Test")); }
+void MenuHandlers::btnFinal_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnPipit_MouseEnter() { EnterHinted(pages_.btnPipit, QStringLiteral("Pipit")); }
+void MenuHandlers::btnPipit_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnProcess_MouseEnter() { EnterHinted(pages_.btnProcess, QStringLiteral("HotLinks")); }
+void MenuHandlers::btnProcess_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnNotes_MouseEnter() { EnterHinted(pages_.btnNotes, QStringLiteral("Notes")); }
+void MenuHandlers::btnNotes_MouseExit() { ExitHinted(); }
+void MenuHandlers::btnZoom_MouseEnter() { EnterHinted(pages_.btnZoom, QStringLiteral("Zoom")); }
+void MenuHandlers::btnZoom_MouseExit() { ExitHinted(); }
+
+void MenuHandlers::efPage_MouseEnter() {
+  SetWindowCursor(Qt::IBeamCursor);
+  if (!settings().ShowToolTips) return;
+  ShowHint(pages_.efPage, QStringLiteral("Enter page number"), kHintBlue);
+}
+
+void MenuHandlers::efPage_MouseExit() {
+  ExitHinted();
+  settings().FocusedFieldCode = 0;
+}
+
+// The speech hint shows whether hints are on or not, in the label's own grey.
+void MenuHandlers::btnSpeak_MouseEnter() {
+  SetWindowCursor(Qt::PointingHandCursor);
+  ShowHint(pages_.btnSpeak, QStringLiteral("Click or press Ctrl+Space to start/stop speech."), kHintGrey);
+  pages_.TIpText->resize(500, pages_.TIpText->height());
+}
+
+void MenuHandlers::btnSpeak_MouseExit() { ExitHinted(); }
+
+void MenuHandlers::buttonbar_MouseEnter() { SetWindowCursor(Qt::ArrowCursor); }
+bool MenuHandlers::buttonbar_MouseDown(int, int) { return true; }
+bool MenuHandlers::buttonbar_MouseWheel(int, int, int, int) { return false; }
+bool MenuHandlers::cnIcon_MouseDown(int, int, int) { return false; }
+
+void MenuHandlers::PollTimer_Action() {}

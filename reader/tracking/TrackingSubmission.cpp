@@ -1,0 +1,3 @@
+#include "TrackingSubmission.h"
+
+void TrackingSubmission::tmrSubmitBackup_Action() {}

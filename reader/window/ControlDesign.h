@@ -1,0 +1,39 @@
+#pragma once
+// Shared steps of the control groups: naming and placing a control (window coordinates),
+// the design of a few kinds, and the array elements that more than one group makes.
+
+#include <QColor>
+#include <QString>
+
+class Canvas;
+class EditFieldTag;
+class Pages;
+class QWidget;
+class Rectangle;
+class StaticTextTag;
+class Timer;
+
+namespace design {
+
+// Names the control (an array element also gets its index) and places it in window
+// coordinates.
+void Place(QWidget* control, const QString& name, int index, int left, int top, int width, int height);
+
+void SetTextColour(QWidget* control, const QColor& colour);
+void SetBackColour(QWidget* control, const QColor& colour);
+// A font size of 0 keeps the platform's default size.
+void SetFont(QWidget* control, int pointSize, bool bold, const QString& family = QString());
+
+// A one-line field with the answer-field design: 80 x 22, hidden, bordered, black on white.
+void DesignAnswerField(EditFieldTag* field, bool focusRing);
+// A rectangle shape: border colour and width, fill colour.
+void DesignRectangle(Rectangle* r, const QColor& border, int borderWidth, const QColor& fill);
+
+// Array elements made by several groups, with their handler bindings.
+StaticTextTag* MakeHotSpot(Pages& p, int index, int left, int top, int width = 28);
+EditFieldTag* MakeQCMField(Pages& p, int index, int left);
+
+// A timer of the window with its period (ms) and start mode.
+Timer* MakeTimer(Pages& p, const QString& name, int period, int mode);
+
+}  // namespace design

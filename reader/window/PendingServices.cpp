@@ -1,0 +1,69 @@
+#include "PendingServices.h"
+
+#include "window/Controls.h"
+#include "window/Pages.h"
+
+namespace pending {
+
+Calls& calls() {
+  static Calls c;
+  return c;
+}
+
+void StopSoundVideo(Pages& p) {
+  ++calls().stopSoundVideo;
+  if (p.mp) {
+    p.mp->setVisible(false);
+    SetWindowTop(p.mp, p.HideMP);
+  }
+  if (p.cnVideoControls) SetWindowTop(p.cnVideoControls, p.HideMP - 500);
+  if (p.recVideoBackground) {
+    p.recVideoBackground->setVisible(false);
+    SetWindowTop(p.recVideoBackground, p.HideMP);
+  }
+  HideHTMLViewer(p);
+  HideIPFlashViewer(p);
+  if (p.ClipTimer) p.ClipTimer->SetMode(0);
+  if (p.CheckExitTimer) p.CheckExitTimer->SetMode(0);
+}
+
+void HideHTMLViewer(Pages& p) {
+  if (p.IP_HTML) p.IP_HTML->setVisible(false);
+}
+
+void HideIPFlashViewer(Pages& p) {
+  if (p.IP_Flash) p.IP_Flash->setVisible(false);
+  if (p.cnFlash) {
+    p.cnFlash->setVisible(false);
+    SetWindowTop(p.cnFlash, p.HideMP);
+  }
+}
+
+void LoadFlashMedia(Pages&) { ++calls().loadFlashMedia; }
+void AutoPlayIPV(Pages&, const QString& box) { calls().autoPlayIPV << box; }
+void AutoPlayIPW(Pages&, const QString& box) { calls().autoPlayIPW << box; }
+void PageSpeak(Pages&) { ++calls().pageSpeak; }
+
+void PositionPageSpeakControls(Pages& p) {
+  if (p.slMovie1) p.slMovie1->setVisible(false);
+}
+
+void InterruptSpeech(Pages&) {}
+void LoadKeyTerms(Pages&) {}
+void ReadAnnotationFile(Pages&) {}
+void ReadBookMarkPage(Pages&) {}
+void DisplayKeyTerms(Pages&) { ++calls().displayKeyTerms; }
+void BuildKeyTable() { ++calls().buildKeyTable; }
+
+void ActivityTracking(Pages&, const QString& name, const QString& verb) {
+  calls().activities << name + QLatin1Char('|') + verb;
+}
+
+void HotList::SaveHotListData() { ++calls().saveHotListData; }
+
+HotList& HotListWindow() {
+  static HotList h;
+  return h;
+}
+
+}  // namespace pending

@@ -1,0 +1,36 @@
+#pragma once
+// A timer control of a window: Mode 0 is off, 1 fires once after one period and then
+// switches itself off, 2 fires every period. Setting the mode, the period or the enabled
+// state starts the count again. The Action hook runs on the event loop.
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class Timer : public QObject {
+ public:
+  explicit Timer(QObject* parent = nullptr);
+
+  int Mode() const { return mode_; }
+  void SetMode(int mode);
+  int Period() const { return period_; }
+  void SetPeriod(int milliseconds);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Starts the count again without changing the mode.
+  void Reset();
+  // Whether a tick is pending (mode not 0 and enabled).
+  bool IsRunning() const { return timer_.isActive(); }
+
+  std::function<void()> Action;
+
+ private:
+  void apply();
+  void fire();
+
+  QTimer timer_;
+  int mode_ = 0;
+  int period_ = 1000;
+  bool enabled_ = true;
+};

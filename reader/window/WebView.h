@@ -1,0 +1,22 @@
+#pragma once
+// A web view control. The web engine behind it is made on first use of view(), so that a
+// window with several parked viewers costs nothing until a page is shown in one.
+
+#include <QWidget>
+
+class QWebEngineView;
+
+class WebView : public QWidget {
+ public:
+  explicit WebView(QWidget* parent = nullptr);
+
+  // The engine view, filling the control; made on the first call.
+  QWebEngineView* view();
+  bool HasView() const { return view_ != nullptr; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QWebEngineView* view_ = nullptr;
+};

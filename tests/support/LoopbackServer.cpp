@@ -1,0 +1,105 @@
+#include "LoopbackServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
+
+namespace {
+
+constexpr int kMaxRequestBytes = 8 * 1024;
+constexpr int kMaxConnections = 32;
+
+QByteArray reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+  }
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer() {
+  server_.setMaxPendingConnections(kMaxConnections);
+  QObject::connect(&server_, &QTcpServer::newConnection, this, [this] { onConnection(); });
+  server_.listen(QHostAddress::LocalHost, 0);
+}
+
+LoopbackServer::~LoopbackServer() {
+  server_.close();
+  for (QTcpSocket* s : pending_.keys()) s->abort();
+}
+
+QString LoopbackServer::Url(const QString& path) const {
+  return QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(path);
+}
+
+void LoopbackServer::Serve(const QString& path, const QByteArray& body, int status) {
+  replies_.insert(path, Reply{status, body});
+}
+
+void LoopbackServer::ServeFolder(const QString& prefix, const QString& folder) {
+  folderPrefix_ = prefix;
+  folder_ = folder;
+}
+
+void LoopbackServer::onConnection() {
+  while (QTcpSocket* s = server_.nextPendingConnection()) {
+    if (pending_.size() >= kMaxConnections) {
+      s->abort();
+      s->deleteLater();
+      continue;
+    }
+    s->setParent(this);
+    pending_.insert(s, QByteArray());
+    QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadable(s); });
+    QObject::connect(s, &QTcpSocket::disconnected, this, [this, s] {
+      pending_.remove(s);
+      s->deleteLater();
+    });
+  }
+}
+
+void LoopbackServer::onReadable(QTcpSocket* socket) {
+  if (!pending_.contains(socket)) return;
+  QByteArray& buffer = pending_[socket];
+  buffer += socket->readAll();
+  if (buffer.size() > kMaxRequestBytes) {
+    socket->abort();
+    return;
+  }
+  const qsizetype end = buffer.indexOf("\r\n\r\n");
+  if (end < 0) return;
+  const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+  buffer.clear();
+  if (requestLine.size() < 2 || requestLine[0] != "GET") {
+    socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    socket->disconnectFromHost();
+    return;
+  }
+  const QString path = QUrl(QString::fromLatin1(requestLine[1])).path();
+  ++total_;
+  requests_[path] += 1;
+  if (hanging_.contains(path)) return;
+  answer(socket, path);
+}
+
+void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
+  Reply reply{404, QByteArray("not found")};
+  if (replies_.contains(path)) {
+    reply = replies_.value(path);
+  } else if (!folder_.isEmpty() && path.startsWith(folderPrefix_)) {
+    const QString name = path.mid(folderPrefix_.size());
+    // Only names directly in the folder.
+    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String("..")) {
+      QFile f(QDir(folder_).filePath(name));
+      if (f.open(QIODevice::ReadOnly)) reply = Reply{200, f.readAll()};
+    }
+  }
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
+  head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+  socket->write(head + reply.body);
+  socket->disconnectFromHost();
+}

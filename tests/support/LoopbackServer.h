@@ -1,0 +1,55 @@
+#pragma once
+// A small HTTP server for tests, on 127.0.0.1 only: it answers GET requests from a table
+// of paths (or a folder), counts what it was asked, and can hold a reply back to let a
+// client time out. Requests are bounded in size and number; it runs on the event loop of
+// the test, which the client under test lets run while it waits.
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+class LoopbackServer : public QObject {
+ public:
+  LoopbackServer();
+  ~LoopbackServer() override;
+
+  bool IsListening() const { return server_.isListening(); }
+  quint16 Port() const { return server_.serverPort(); }
+  // "http://127.0.0.1:<port>" followed by path (which should start with "/").
+  QString Url(const QString& path = QStringLiteral("/")) const;
+
+  // What a path answers: status and body. Paths not listed (and not in the folder) get 404.
+  void Serve(const QString& path, const QByteArray& body, int status = 200);
+  // Files of a folder, under a path prefix ("/book/" serves <folder>/x for "/book/x").
+  void ServeFolder(const QString& prefix, const QString& folder);
+  // The path is accepted but never answered, so the client's time-out ends the wait.
+  void Hang(const QString& path) { hanging_.insert(path); }
+
+  // How many requests each path received.
+  int Requests(const QString& path) const { return requests_.value(path); }
+  int TotalRequests() const { return total_; }
+
+ private:
+  struct Reply {
+    int status = 200;
+    QByteArray body;
+  };
+  void onConnection();
+  void onReadable(QTcpSocket* socket);
+  void answer(QTcpSocket* socket, const QString& path);
+
+  QTcpServer server_;
+  QHash<QString, Reply> replies_;
+  QString folderPrefix_;
+  QString folder_;
+  QSet<QString> hanging_;
+  QHash<QString, int> requests_;
+  QHash<QTcpSocket*, QByteArray> pending_;
+  int total_ = 0;
+};
