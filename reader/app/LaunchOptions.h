@@ -3,25 +3,40 @@
 
 #include <QString>
 
+#include <functional>
+
 class Pages;
 
 class LaunchOptions {
  public:
-  explicit LaunchOptions(Pages& pages) : pages_(pages) {}
+  explicit LaunchOptions(Pages& pages);
 
-  // The interface-text file "altmenu.txt".
+  // The interface-text file "altmenu.txt" of the program folder.
   void Read_AltMenuFile();
-  // The user's options file over the book configuration.
+  // The user's options file (OptionalConfigName in the per-user folder) over the book
+  // configuration rows in lbDat.
   void ReadOptionalConfigFile();
-  // The keep-list of a web-served book.
+  // The keep-list clean-up of a web-served book's folder; name is the keep-list's file
+  // name in the program folder.
   void ReadOptionalLSTFile(const QString& name);
   void ReadAuthorSettings();
   void WriteAuthorSettings();
+  // Hands this reader's tracking file and window place to the reader started for a
+  // secondary book. Returns the token to give that reader on its command line
+  // (SecondaryLaunch::kTokenArgument).
+  QString WriteSecondaryVLPLaunchFile(const QString& position);
   void ReadSecondaryVLPLaunchFile();
-  // False when a folder is not writable and the program is quitting.
+  // False when a folder is not writable or readable and the program is quitting.
   bool TestReadWriteLocations();
+  // Ends the reading: bookmark, media, timers, tracking-file notice, keep-list. Runs once.
   void ShutDownAll();
 
+  // What the shutdown asks of the study aids and the media; tests may watch the calls.
+  std::function<void()> WriteBookMarkPage;
+  std::function<void()> StopSoundVideo;
+
  private:
+  void StopTimers();
+
   Pages& pages_;
 };

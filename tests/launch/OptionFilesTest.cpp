@@ -1,0 +1,246 @@
+// The per-user files read and written around start-up and shutdown: the options file, the
+// author settings and the secondary-book launch options.
+
+#include <gtest/gtest.h>
+
+#include "LaunchFixture.h"
+#include "app/AuthorSettings.h"
+#include "app/LaunchOptions.h"
+#include "app/SecondaryLaunch.h"
+#include "platform/Base64Forms.h"
+
+namespace {
+
+class OptionsFileTest : public LaunchTest {
+ protected:
+  void SetUp() override {
+    LaunchTest::SetUp();
+    settings().OptionalConfigName = QStringLiteral("Book.conf");
+    settings().CloseModal = true;
+  }
+  // The configuration reader leaves its rows in lbDat before the options file is read.
+  void ConfigRows(const QList<QStringList>& rows) {
+    for (const QStringList& r : rows) pages->lbDat.AddRow(r);
+  }
+  void Options(const QByteArray& content) { Write(Prefs(QStringLiteral("Book.conf")), content); }
+};
+
+TEST_F(OptionsFileTest, BooleanValuesAreTakenOnlyAsTrueOrFalse) {
+  struct Case {
+    QByteArray content;
+    bool closeModal;
+  };
+  const Case cases[] = {
+      {"closemodal|false", false},      {"CLOSEMODAL|FALSE ", true}, {"CLOSEMODAL", true},
+      {"CLOSEMODAL|0", true},           {"CLOSEMODAL|FALSE\r\nCLOSEMODAL|TRUE", true},
+      {"CLOSEMODAL|TRUE\nclosemodal|False|x", false},
+  };
+  for (const Case& c : cases) {
+    settings().CloseModal = true;
+    pages->lbDat.DeleteAllRows();
+    Options(c.content);
+    pages->launch().ReadOptionalConfigFile();
+    EXPECT_EQ(settings().CloseModal, c.closeModal) << c.content.constData();
+  }
+}
+
+TEST_F(OptionsFileTest, TheOptionsFileComesOverTheBookConfiguration) {
+  ConfigRows({{"SHOWTRACKING", "FALSE"}, {"AMBRELSUBMIT", "https://book/submit"}, {"RUNVIDEOFROMHD", "TRUE"}});
+  Options("SHOWTRACKING|TRUE\r\nAMBRELSUBMIT|https://User/Submit\r\nAMBRELSUBMITX|ignored\r\nPLAYVIDEOEXTERNAL|true");
+  pages->launch().ReadOptionalConfigFile();
+  const Settings& s = settings();
+  EXPECT_TRUE(s.ShowTrackingDialog);
+  EXPECT_EQ(s.AmbrelSubmit, QStringLiteral("https://User/Submit"));
+  EXPECT_TRUE(s.RunVideoFromHD);  // a configuration row, applied once a file is read
+  EXPECT_TRUE(s.PlayVideoExternal);
+  EXPECT_EQ(pages->lbDat.ListCount(), 7);
+  EXPECT_EQ(pages->lbDat.Cell(5, 0), QStringLiteral("AMBRELSUBMITX"));
+}
+
+TEST_F(OptionsFileTest, WithoutAFileNothingIsWalkedAndAnEmptyFileIsOneRow) {
+  ConfigRows({{"RUNVIDEOFROMHD", "TRUE"}, {"AMBRELSUBMIT", ""}});
+  settings().AmbrelSubmit = QStringLiteral("kept");
+  pages->launch().ReadOptionalConfigFile();
+  EXPECT_FALSE(settings().RunVideoFromHD);
+  EXPECT_EQ(settings().AmbrelSubmit, QStringLiteral("kept"));
+  EXPECT_EQ(pages->lbDat.ListCount(), 2);
+
+  Options("");
+  pages->launch().ReadOptionalConfigFile();
+  EXPECT_TRUE(settings().RunVideoFromHD);
+  EXPECT_EQ(settings().AmbrelSubmit, QString());
+  EXPECT_EQ(pages->lbDat.ListCount(), 3);
+}
+
+TEST_F(OptionsFileTest, BeforeTheRightsCheckTheFileIsFoundWhereTheOptionsWindowWritesIt) {
+  // Preferences cannot be written, so the options live in Documents.
+  rights.rights.DenyWrite(platform::PreferencesFolder());
+  Write(Docs(QStringLiteral("Book.conf")), "CLOSEMODAL|FALSE");
+  pages->launch().ReadOptionalConfigFile();
+  EXPECT_FALSE(settings().CloseModal);
+}
+
+TEST_F(OptionsFileTest, ANameLeadingOutOfTheFolderIsNotRead) {
+  Write(platform::FolderItem(home.path()).Child(QStringLiteral("evil.conf")), "CLOSEMODAL|FALSE");
+  settings().OptionalConfigName = QStringLiteral("../../../evil.conf");
+  pages->launch().ReadOptionalConfigFile();
+  EXPECT_TRUE(settings().CloseModal);
+}
+
+TEST(AuthorSettingsParse, ReadsModesFromTheFieldsThatArePresent) {
+  struct Case {
+    QString text;
+    int sizing;
+    int outline;
+  };
+  const Case cases[] = {
+      {"", 0, 2},
+      {"IPSizingMode|3\n", 3, 2},
+      {"|1|1", 1, 1},
+      {"Other|2|1\n", 2, 1},
+      {"IPSizingMode|abc|1", 0, 1},
+      {"abc", 0, 2},
+      {"IPSizingMode|7|9", 0, 2},  // out of range
+      {"IPSizingMode|-1|0", 0, 2},
+  };
+  for (const Case& c : cases) {
+    int sizing = 5, outline = 2;
+    AuthorSettings::Parse(c.text, &sizing, &outline);
+    EXPECT_EQ(sizing, c.sizing) << c.text.toStdString();
+    EXPECT_EQ(outline, c.outline) << c.text.toStdString();
+  }
+}
+
+class AuthorSettingsTest : public LaunchTest {};
+
+TEST_F(AuthorSettingsTest, WritesOneLineAndReadsItBack) {
+  pages->launch().ReadAuthorSettings();
+  EXPECT_EQ(settings().IPSizingMode, 0);
+  EXPECT_EQ(settings().PermRectMode, 2);
+  pages->launch().WriteAuthorSettings();
+  EXPECT_EQ(Read(Prefs(QStringLiteral("BIO1-options.dat"))), QByteArray("IPSizingMode|0|2\n"));
+
+  settings().IPSizingMode = 3;
+  settings().PermRectMode = 1;
+  pages->launch().WriteAuthorSettings();
+  settings().IPSizingMode = 0;
+  settings().PermRectMode = 2;
+  pages->launch().ReadAuthorSettings();
+  EXPECT_EQ(settings().IPSizingMode, 3);
+  EXPECT_EQ(settings().PermRectMode, 1);
+}
+
+TEST_F(AuthorSettingsTest, ATitleIdLeadingOutOfTheFolderWritesNothing) {
+  settings().TitleID = QStringLiteral("../BIO1");
+  pages->launch().WriteAuthorSettings();
+  EXPECT_FALSE(platform::PreferencesFolder().Parent().Child(QStringLiteral("BIO1-options.dat")).Exists());
+}
+
+class SecondaryLaunchTest : public LaunchTest {
+ protected:
+  platform::FolderItem LaunchFile() { return Prefs(QLatin1String(SecondaryLaunch::kFileName)); }
+  qint64 Now() { return host.host.Now().toSecsSinceEpoch(); }
+};
+
+TEST(SecondaryLaunchText, FieldsAreTakenAsFarAsTheyGo) {
+  struct Case {
+    QString text;
+    QString tracking, position;
+    int left, width;
+  };
+  const Case cases[] = {
+      {"", "keep", "CENTER", 7, 8},
+      {"|left|", "", "LEFT", 0, 8},  // an empty third field reads as 0
+      {"x|LEFT|abc|-5|", "x", "LEFT", 0, -5},
+      {"/a/b.tk4|right|120|800|token|1|\n", "/a/b.tk4", "RIGHT", 120, 800},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.TrackingFilePath = QStringLiteral("keep");
+    s.PagePosition = QStringLiteral("CENTER");
+    s.VLPWindowLeft = 7;
+    s.VLPWindowWidth = 8;
+    SecondaryLaunch::Apply(c.text, s);
+    EXPECT_EQ(s.TrackingFilePath, c.tracking) << c.text.toStdString();
+    EXPECT_EQ(s.PagePosition, c.position) << c.text.toStdString();
+    EXPECT_EQ(s.VLPWindowLeft, c.left) << c.text.toStdString();
+    EXPECT_EQ(s.VLPWindowWidth, c.width) << c.text.toStdString();
+  }
+}
+
+TEST(SecondaryLaunchText, OnlyTheStartedReaderTakesTheFileAndOnlySoon) {
+  const QString text = SecondaryLaunch::Compose(QStringLiteral("/t.tk4"), QStringLiteral("LEFT"), 1, 2,
+                                                QStringLiteral("abc"), 1000);
+  EXPECT_EQ(text, QStringLiteral("/t.tk4|LEFT|1|2|abc|1000|\n"));
+  EXPECT_TRUE(SecondaryLaunch::Accepts(text, QStringLiteral("abc"), 1000));
+  EXPECT_TRUE(SecondaryLaunch::Accepts(text, QStringLiteral("abc"), 1060));
+  EXPECT_FALSE(SecondaryLaunch::Accepts(text, QStringLiteral("abc"), 1061));
+  EXPECT_FALSE(SecondaryLaunch::Accepts(text, QStringLiteral("abd"), 1000));
+  EXPECT_FALSE(SecondaryLaunch::Accepts(text, QString(), 1000));
+  EXPECT_FALSE(SecondaryLaunch::Accepts(QStringLiteral("/t.tk4|LEFT|1|2|"), QString(), 1000));
+  // A path with a bar would shift every field after it.
+  EXPECT_EQ(SecondaryLaunch::Compose(QStringLiteral("/a|b.tk4"), QStringLiteral("RIGHT"), -3, 2, "t", 5),
+            QStringLiteral("|RIGHT|-3|2|t|5|\n"));
+  EXPECT_EQ(SecondaryLaunch::TokenFromArguments({"reader", "--launch-token", "abc"}), QStringLiteral("abc"));
+  EXPECT_EQ(SecondaryLaunch::TokenFromArguments({"reader", "--launch-token=xyz"}), QStringLiteral("xyz"));
+  EXPECT_EQ(SecondaryLaunch::TokenFromArguments({"reader", "--launch-token"}), QString());
+  EXPECT_NE(SecondaryLaunch::NewToken(), SecondaryLaunch::NewToken());
+}
+
+TEST_F(SecondaryLaunchTest, TheStartedReaderTakesOverTheTrackingFileAndThePlace) {
+  const QString tracking = QDir(home.path()).filePath(QStringLiteral("Student.tk4"));
+  Write(Prefs(QStringLiteral("ZRV-savedfolder.dat")), platform::EncodeBase64Line(tracking.toUtf8()));
+  settings().TrackingSelectPending = true;
+  pages->setGeometry(300, 40, 640, 480);
+  pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("right"));
+  const QString first = pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("left"));
+  const QStringList fields = QString::fromUtf8(Read(LaunchFile())).split(QLatin1Char('|'));
+  ASSERT_EQ(fields.size(), 7);
+  EXPECT_EQ(fields[0], tracking);
+  EXPECT_EQ(fields[1], QStringLiteral("left"));  // only the latest click survives
+  EXPECT_EQ(fields[2], QString::number(pages->x()));
+  EXPECT_EQ(fields[3], QStringLiteral("640"));
+  EXPECT_EQ(fields[6], QStringLiteral("\n"));
+
+  AppObject().settings = Settings();
+  settings().VLPLaunchToken = first;
+  pages->launch().ReadSecondaryVLPLaunchFile();
+  EXPECT_FALSE(LaunchFile().Exists());
+  EXPECT_EQ(settings().TrackingFilePath, tracking);
+  EXPECT_EQ(settings().PagePosition, QStringLiteral("LEFT"));
+  EXPECT_EQ(settings().VLPWindowWidth, 640);
+}
+
+TEST_F(SecondaryLaunchTest, AFileLeftForAnotherReaderIsDeletedUnread) {
+  settings().TrackingSelectPending = false;
+  Write(Prefs(QStringLiteral("ZRV-savedfolder.dat")), platform::EncodeBase64Line("/x/Student.tk4"));
+  pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("RIGHT"));
+  EXPECT_TRUE(QString::fromUtf8(Read(LaunchFile())).startsWith(QStringLiteral("|RIGHT|")));
+
+  settings().PagePosition = QStringLiteral("CENTER");
+  settings().VLPLaunchToken = QStringLiteral("some other reader");
+  pages->launch().ReadSecondaryVLPLaunchFile();
+  EXPECT_FALSE(LaunchFile().Exists());
+  EXPECT_EQ(settings().PagePosition, QStringLiteral("CENTER"));
+
+  Write(LaunchFile(), QByteArray());
+  pages->launch().ReadSecondaryVLPLaunchFile();
+  EXPECT_FALSE(LaunchFile().Exists());
+}
+
+TEST_F(SecondaryLaunchTest, DocumentsIsUsedWhenPreferencesCannotBeWritten) {
+  rights.rights.DenyWrite(platform::PreferencesFolder());
+  settings().FolderRightsChecked = true;
+  settings().PrefsFolderWritable = false;
+  settings().DocsFolderWritable = true;
+  const QString token = pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("CENTER"));
+  EXPECT_FALSE(LaunchFile().Exists());
+  EXPECT_TRUE(Docs(QLatin1String(SecondaryLaunch::kFileName)).Exists());
+  settings().VLPLaunchToken = token;
+  settings().PagePosition = QStringLiteral("LEFT");
+  pages->launch().ReadSecondaryVLPLaunchFile();
+  EXPECT_EQ(settings().PagePosition, QStringLiteral("CENTER"));
+  EXPECT_FALSE(Docs(QLatin1String(SecondaryLaunch::kFileName)).Exists());
+}
+
+}  // namespace
