@@ -98,7 +98,8 @@ void BookStartup::LoadDAT() {
   s.CloseModal = true;
   p.launch().ReadOptionalConfigFile();
   if (s.PageLoc.compare(QLatin1String("Local"), Qt::CaseInsensitive) != 0)
-    p.launch().ReadOptionalLSTFile(s.BookFileName + QStringLiteral(".lst"));
+    // The keep-list is named after the book without its extension, as at shutdown.
+    p.launch().ReadOptionalLSTFile(StripBookExtension(s.BookFileName) + QStringLiteral(".lst"));
   p.launch().Read_AltMenuFile();
 
   ApplyFinalConfigRules(result, s);

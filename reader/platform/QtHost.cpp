@@ -47,6 +47,7 @@ QtHost::~QtHost() {
 
 void QtHost::MsgBox(const QString& text) {
   QMessageBox box;
+  box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
@@ -54,6 +55,7 @@ void QtHost::MsgBox(const QString& text) {
 
 Answer QtHost::MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& caption) {
   QMessageBox box;
+  box.setTextFormat(Qt::PlainText);
   box.setWindowTitle(caption);
   box.setText(text);
   box.setIcon(qtIcon(icon));
@@ -93,6 +95,7 @@ Answer QtHost::MsgBox(const QString& text, Icon icon, Buttons buttons, const QSt
 int QtHost::Ask(const QString& text, const QString& explanation, const QStringList& buttons, int defaultIndex,
                 int cancelIndex) {
   QMessageBox box;
+  box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setInformativeText(explanation);
   QList<QPushButton*> pushButtons;
