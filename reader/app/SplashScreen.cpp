@@ -37,7 +37,8 @@ QLabel* makeLabel(QWidget* parent, int left, int top, int width, int height, int
   auto* label = new QLabel(parent);
   label->setGeometry(left, top, width, height);
   QFont f = QApplication::font();
-  f.setPointSize(points);
+  // Design sizes are in screen points of one pixel each, as the layout was drawn.
+  f.setPixelSize(points);
   label->setFont(f);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(false);
@@ -123,7 +124,7 @@ void SplashScreen::Event_Open() {
   if (!s.BookTitle.isEmpty()) title = s.BookTitle;
   if (title.isEmpty()) title = QStringLiteral("VelmoraReader");
   QFont f = stTitle->font();
-  f.setPointSize(TitleFontSize(int(title.size()), f.pointSize()));
+  f.setPixelSize(TitleFontSize(int(title.size()), f.pixelSize()));
   stTitle->setFont(f);
   stTitle->setText(title);
 

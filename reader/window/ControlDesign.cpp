@@ -33,7 +33,8 @@ void SetBackColour(QWidget* control, const QColor& colour) {
 void SetFont(QWidget* control, int pointSize, bool bold, const QString& family) {
   QFont f = control->font();
   if (!family.isEmpty()) f.setFamily(family);
-  if (pointSize > 0) f.setPointSize(pointSize);
+  // Design sizes are in screen points of one pixel each, as the layout was drawn.
+  if (pointSize > 0) f.setPixelSize(pointSize);
   f.setBold(bold);
   control->setFont(f);
 }

@@ -112,7 +112,7 @@ TEST_F(SplashScreenTest, SingleFileBookGivesTheFiveKeysAndTheTexts) {
   EXPECT_EQ(w.lbTitlesColumnCount, 2);
 
   EXPECT_EQ(w.stTitle->text(), QStringLiteral("Algebra Basics"));
-  EXPECT_EQ(w.stTitle->font().pointSize(), 22);
+  EXPECT_EQ(w.stTitle->font().pixelSize(), 22);
   EXPECT_EQ(w.stCopyright->text(), QStringLiteral("A B C"));
   EXPECT_EQ(w.stStatus->text(), QStringLiteral("Loading..."));
   EXPECT_FALSE(s.DebugMode);
