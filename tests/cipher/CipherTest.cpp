@@ -75,6 +75,28 @@ TEST(TextCipher, GoldenVector) {
   EXPECT_EQ(e.toHex(), QByteArray("8dca481dbff80f60c32b9b63df73ba6a71feeb43e1"));
 }
 
+// The module works sixteen bytes at a time; this is the byte-at-a-time form of the format.
+TEST(TextCipher, MatchesTheBytewiseForm) {
+  QByteArray d(1003, '\0');
+  QRandomGenerator gen(7);
+  for (auto& c : d) c = char(gen.bounded(256));
+  for (int off : {0, 1, -3}) {
+    const QByteArray pw = keys::TrackingDataPassword();
+    QByteArray ref = d;
+    for (int k = 0; k < pw.size(); ++k) {
+      const uint8_t b = uint8_t(pw[k]);
+      uint8_t prev = uint8_t(b * 7u + uint32_t(k) * 13u + uint32_t(off));
+      uint8_t mask = uint8_t(b * (1u + uint32_t(off)));
+      for (auto& c : ref) {
+        c = char(uint8_t((uint8_t(c) ^ mask) + b + prev));
+        prev = uint8_t(c);
+        mask = uint8_t(mask + b);
+      }
+    }
+    EXPECT_EQ(enc(d, pw, off), ref) << off;
+  }
+}
+
 TEST(CipherTable, LoadsTheModuleAndRoundTrips) {
   CipherTable t;
   QString error;
