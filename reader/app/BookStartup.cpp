@@ -12,6 +12,7 @@
 #include "authoring/AuthoringMode.h"
 #include "hotspots/HotspotLoader.h"
 #include "media/MediaWindows.h"
+#include "menus/MenuHandlers.h"
 #include "menus/MyMenuBar.h"
 #include "platform/FileUtility.h"
 #include "platform/Host.h"
@@ -195,6 +196,7 @@ void BookStartup::Event_Open() {
   Trace(QStringLiteral("17. Enabled Tracking Menu items."));
   p.InitialResizeDone = true;
   p.LoadComplete = true;
+  p.menus().Event_EnableMenuItems();
   Trace(QStringLiteral("18. Enabled Main Menu items."));
   s.KeyPollingOff = false;
 

@@ -1,5 +1,8 @@
 #include "MenuHandlers.h"
 
+#include "app/App.h"
+#include "menus/MyMenuBar.h"
+
 #include <QColor>
 #include <QCursor>
 #include <QLabel>
@@ -94,3 +97,11 @@ bool MenuHandlers::buttonbar_MouseWheel(int, int, int, int) { return false; }
 bool MenuHandlers::cnIcon_MouseDown(int, int, int) { return false; }
 
 void MenuHandlers::PollTimer_Action() {}
+
+void MenuHandlers::Event_EnableMenuItems() {
+  if (!pages_.LoadComplete) return;
+  MyMenuBar& m = AppObject().MyMenu();
+  m.mnuChapFM.SetEnabled(m.mnuChapFM.Visible());
+  for (MenuItem& item : m.mnuChap)
+    if (item.Visible()) item.SetEnabled(true);
+}

@@ -13,6 +13,9 @@ class MenuHandlers {
  public:
   explicit MenuHandlers(Pages& pages) : pages_(pages) {}
 
+  // The menu refresh: enables the items that are shown once the book is loaded.
+  void Event_EnableMenuItems();
+
   // Hints: entering a toolbar control shows the finger cursor and, when the book switches
   // hints on, the control's hint just below it; leaving it hides the hint.
   void btnGlossary_MouseEnter();

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/AuthoringHandOff.h"
 #include "app/BookStartup.h"
+#include "menus/MyMenuBar.h"
 #include "platform/ScriptedHost.h"
 #include "platform/SpecialFolders.h"
 #include "window/Pages.h"
@@ -51,6 +52,10 @@ TEST_F(StartupTest, OpensAUsableBook) {
   EXPECT_EQ(pages->CurPage, 3);  // front matter plus the first chapter's page
   EXPECT_TRUE(pages->LoadComplete);
   EXPECT_EQ(settings().TrackingFilePath, QStringLiteral("None"));
+  // The chapter that the book names is shown and can be chosen; the others are not shown.
+  EXPECT_TRUE(AppObject().MyMenu().mnuChap[1].Visible());
+  EXPECT_TRUE(AppObject().MyMenu().mnuChap[1].Enabled());
+  EXPECT_FALSE(AppObject().MyMenu().mnuChap[2].Visible());
 }
 
 TEST_F(StartupTest, FatalProblemsShowTheirMessageAndQuit) {
