@@ -346,4 +346,6 @@ struct Settings {
   int HotLinkType = 0;
   // The activity-player window is open.
   bool FlashRolvyOpen = false;
+  // The tracking data of the last session has been read (page reports wait for it).
+  bool LastUsedDataLoaded = false;
 };

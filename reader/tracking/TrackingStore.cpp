@@ -1,0 +1,205 @@
+#include "TrackingStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "app/App.h"
+#include "app/BuiltInKeys.h"
+#include "app/CipherTable.h"
+#include "platform/Base64Forms.h"
+#include "platform/SpecialFolders.h"
+#include "tracking/TrackingText.h"
+
+namespace tracking {
+
+namespace {
+
+WriteCheck g_writeCheck = nullptr;
+
+bool decodeUtf8(const QByteArray& bytes, QString* text) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  *text = decoder.decode(bytes);
+  return !decoder.hasError();
+}
+
+// A deciphered tracking text never holds control characters or broken UTF-8; a file
+// deciphered under another key, or damaged, gives both at once.
+bool looksLikeTrackingText(const QByteArray& bytes, QString* text) {
+  if (!decodeUtf8(bytes, text)) return false;
+  for (const QChar c : *text)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  return true;
+}
+
+QString decipher(const QByteArray& base64) {
+  QString text;
+  decodeUtf8(Decrypt(platform::DecodeBase64(base64), keys::TrackingDataPassword()), &text);
+  return TrailingCut(text);
+}
+
+QString canonical(const QString& path) { return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath(); }
+
+}  // namespace
+
+bool ReplaceFile(const platform::FolderItem& item, const QByteArray& bytes) {
+  if (item.IsNull() || item.IsFolder()) return false;
+  QSaveFile file(item.Path());
+  // Unbuffered, so that a write the file system cuts short is seen here and not lost
+  // in a flush that the commit does not check.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool CopyFile(const platform::FolderItem& source, const platform::FolderItem& dest) {
+  if (source.IsNull() || dest.IsNull() || !QFileInfo(source.Path()).isFile()) return false;
+  if (SameFile(source.Path(), dest.Path())) return false;
+  bool ok = false;
+  const QByteArray bytes = source.ReadAll(&ok);
+  return ok && ReplaceFile(dest, bytes);
+}
+
+platform::FolderItem PerUserFolder() {
+  const Settings& s = settings();
+  if (!s.PrefsFolderWritable && s.DocsFolderWritable) return platform::DocumentsFolder();
+  return platform::PreferencesFolder();
+}
+
+platform::FolderItem PointerFile() { return PerUserFolder().Child(QStringLiteral("ZRV-savedfolder.dat")); }
+
+platform::FolderItem InstructorFile() { return PerUserFolder().Child(QStringLiteral("ZRV-savedinstructor.dat")); }
+
+Pointer ReadPointer() {
+  Pointer p;
+  bool ok = false;
+  const QByteArray bytes = PointerFile().ReadAll(&ok);
+  if (!ok) return p;
+  p.present = true;
+  QByteArray decoded;
+  if (!platform::DecodeBase64Strict(bytes, &decoded)) {
+    p.valid = false;
+    decoded = platform::DecodeBase64(bytes);
+  }
+  QString location;
+  if (!decodeUtf8(decoded, &location) || location.contains(QChar(0))) p.valid = false;
+  p.location = location;
+  return p;
+}
+
+bool WritePointer(const QString& location) {
+  const platform::FolderItem item = PointerFile();
+  if (item.IsNull() || item.IsFolder() || !MayWrite(item)) return false;
+  return ReplaceFile(item, platform::EncodeBase64Line(location.toUtf8()) + Eol().toUtf8());
+}
+
+platform::FolderItem LookUp(const QString& location) {
+  if (location.isEmpty()) {
+    const platform::FolderItem program = settings().ProgramFolder;
+    return program.IsNull() ? platform::FolderItem::ApplicationFolder() : program;
+  }
+  if (location.contains(QChar(0)) || !QDir::isAbsolutePath(location)) return {};
+  if (!QFileInfo(QFileInfo(location).absolutePath()).isDir()) return {};
+  return platform::FolderItem(location);
+}
+
+platform::FolderItem RememberedItem() { return LookUp(ReadPointer().location); }
+
+TrackingRead ReadTrackingText(const QString& path) {
+  const platform::FolderItem remembered = RememberedItem();
+  if (remembered.IsNull() || !remembered.Exists()) return {ReadStatus::Unavailable, {}};
+  const platform::FolderItem item = LookUp(path);
+  if (item.IsNull() || !item.Exists()) return {ReadStatus::Missing, {}};
+  bool ok = false;
+  const QByteArray bytes = item.ReadAll(&ok);
+  if (!ok) return {ReadStatus::Unreadable, {}};
+  if (bytes.isEmpty()) return {ReadStatus::Empty, {}};
+  QByteArray enciphered;
+  if (!platform::DecodeBase64Strict(bytes, &enciphered)) return {ReadStatus::Unreadable, {}};
+  QString text;
+  if (!looksLikeTrackingText(Decrypt(enciphered, keys::TrackingDataPassword()), &text))
+    return {ReadStatus::Unreadable, {}};
+  return {ReadStatus::Ok, TrailingCut(text)};
+}
+
+bool EndsInTK4(const QString& path) { return path.right(3).compare(QLatin1String("TK4"), Qt::CaseInsensitive) == 0; }
+
+bool HasTk4Extension(const QString& path) {
+  return path.right(4).compare(QLatin1String(".tk4"), Qt::CaseInsensitive) == 0;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  const QString ca = canonical(a);
+  return !ca.isEmpty() && ca == canonical(b);
+}
+
+bool MaybeSameFile(const QString& a, const QString& b) {
+  const QString aa = a.isEmpty() ? a : QFileInfo(a).absoluteFilePath();
+  const QString ab = b.isEmpty() ? b : QFileInfo(b).absoluteFilePath();
+  return aa.compare(ab, Qt::CaseInsensitive) == 0 || SameFile(a, b);
+}
+
+bool MayWrite(const platform::FolderItem& item) {
+  if (item.IsNull()) return false;
+  return g_writeCheck ? g_writeCheck(item) : item.IsWriteable();
+}
+
+void SetWriteCheck(WriteCheck check) { g_writeCheck = check; }
+
+AppendOutcome AppendTrackingRecord(const QString& path, const QString& record) {
+  Settings& s = settings();
+  // A damaged or edited pointer must not steer results into some other file.
+  const bool target = HasTk4Extension(path) && QFileInfo(path).isFile() && SameFile(path, s.TrackingFilePath);
+  const TrackingRead read = target ? ReadTrackingText(path) : TrackingRead{ReadStatus::Unreadable, {}};
+  QString text;
+  if (read.status == ReadStatus::Ok) {
+    text = read.text + record;
+  } else if (read.status == ReadStatus::Empty) {
+    text = s.StudentHeader + record;
+  } else {
+    s.TrackingSaveFailed = true;
+    return AppendOutcome::Refused;
+  }
+  s.TrackingSaveFailed = false;
+  WriteTrackingFile(text, path);
+  return s.TrackingSaveFailed ? AppendOutcome::WriteFailed : AppendOutcome::Saved;
+}
+
+QString ReadSavedInstructorID(bool* readable) {
+  const platform::FolderItem item = InstructorFile();
+  bool ok = false;
+  const QByteArray bytes = item.Exists() ? item.ReadAll(&ok) : QByteArray();
+  if (readable) *readable = ok;
+  QString id;
+  decodeUtf8(platform::DecodeBase64(bytes), &id);
+  return id;
+}
+
+bool WriteSavedInstructorID(const QString& id) {
+  const platform::FolderItem item = InstructorFile();
+  if (item.IsNull() || item.IsFolder() || !MayWrite(item)) return false;
+  return ReplaceFile(item, platform::EncodeBase64Line(id.toUtf8()) + Eol().toUtf8());
+}
+
+}  // namespace tracking
+
+QString ReadTrackingFile(const QString& text, const QString& path) {
+  const tracking::TrackingRead read = tracking::ReadTrackingText(path);
+  if (read.status == tracking::ReadStatus::Ok) return read.text;
+  if (read.status == tracking::ReadStatus::Missing && !text.isEmpty()) return tracking::decipher(text.toUtf8());
+  return {};
+}
+
+void WriteTrackingFile(const QString& text, const QString& path) {
+  Settings& s = settings();
+  const QByteArray encoded = platform::EncodeBase64Lines76(
+      Encrypt(tracking::TrailingCut(text).toUtf8(), keys::TrackingDataPassword()));
+  const platform::FolderItem item = tracking::LookUp(path);
+  const QFileInfo info(item.Path());
+  const bool target = !item.IsNull() && tracking::HasTk4Extension(item.Path()) && (!info.exists() || info.isFile());
+  if (!target || !tracking::MayWrite(item) || !tracking::ReplaceFile(item, encoded)) s.TrackingSaveFailed = true;
+}
