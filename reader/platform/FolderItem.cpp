@@ -96,8 +96,10 @@ QByteArray FolderItem::ReadAll(bool* ok) const {
 bool FolderItem::WriteAllAtomic(const QByteArray& bytes) const {
   if (IsNull() || IsFolder()) return false;
   QSaveFile file(m_path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
+  // Unbuffered, so that a write the file system cuts short (a full disk) is seen here
+  // and not lost in a flush whose failure the commit would not report.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
     file.cancelWriting();
     return false;
   }
@@ -117,7 +119,7 @@ bool FolderItem::CopyFileTo(const FolderItem& dest) const {
   // Written aside and put in place at the end, so even a copy onto another name of the
   // same file (a hard link) cannot truncate what it reads.
   QSaveFile out(target.m_path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(1 << 20);
     if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
@@ -125,7 +127,7 @@ bool FolderItem::CopyFileTo(const FolderItem& dest) const {
       return false;
     }
   }
-  if (in.error() != QFileDevice::NoError) {
+  if (in.error() != QFileDevice::NoError || !out.flush()) {
     out.cancelWriting();
     return false;
   }

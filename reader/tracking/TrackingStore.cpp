@@ -43,18 +43,7 @@ QString canonical(const QString& path) { return path.isEmpty() ? QString() : QFi
 
 }  // namespace
 
-bool ReplaceFile(const platform::FolderItem& item, const QByteArray& bytes) {
-  if (item.IsNull() || item.IsFolder()) return false;
-  QSaveFile file(item.Path());
-  // Unbuffered, so that a write the file system cuts short is seen here and not lost
-  // in a flush that the commit does not check.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
+bool ReplaceFile(const platform::FolderItem& item, const QByteArray& bytes) { return item.WriteAllAtomic(bytes); }
 
 bool CopyFile(const platform::FolderItem& source, const platform::FolderItem& dest) {
   if (source.IsNull() || dest.IsNull() || !QFileInfo(source.Path()).isFile()) return false;
