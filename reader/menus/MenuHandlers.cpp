@@ -1,7 +1,9 @@
 #include "MenuHandlers.h"
 
-#include "app/App.h"
 #include "menus/MyMenuBar.h"
+#include "tracking/TrackingActions.h"
+#include "tracking/TrackingStartup.h"
+#include "window/Pages.h"
 
 #include <QColor>
 #include <QCursor>
@@ -104,4 +106,44 @@ void MenuHandlers::Event_EnableMenuItems() {
   m.mnuChapFM.SetEnabled(m.mnuChapFM.Visible());
   for (MenuItem& item : m.mnuChap)
     if (item.Visible()) item.SetEnabled(true);
+}
+
+MenuHandlers::MenuHandlers(Pages& pages) : pages_(pages) {
+  // The menus are the application's; the window made last answers them.
+  AppObject().MyMenu().onChoose = [this](const QString& name, int index) { MenuChosen(name, index); };
+}
+
+MenuHandlers::~MenuHandlers() {
+  if (AppObjectExists()) AppObject().MyMenu().onChoose = nullptr;
+}
+
+void MenuHandlers::MenuChosen(const QString& name, int index) {
+  if (name == QLatin1String("mnuFile")) {
+    mnuFile_Action(index);
+  } else if (name == QLatin1String("mnuFileQuit")) {
+    pages_.close();
+  }
+}
+
+void MenuHandlers::mnuFile_Action(int index) {
+  Settings& s = settings();
+  TrackingActions& tracking = pages_.tracking().actions();
+  switch (index) {
+    case 1:
+      if (!s.SaveResultsAsHTML) tracking.DisplayTrackingData();
+      break;
+    case 3:
+      s.TrackingChoiceFlag = false;
+      pages_.tracking().ShowSelectTrackingFileWindow();
+      break;
+    case 4:
+      tracking.CopyTrackingFile();
+      break;
+    case 5:
+      tracking.MoveTrackingFile();
+      break;
+    default:
+      // Submitting and exporting the tracking data come with their own features.
+      break;
+  }
 }

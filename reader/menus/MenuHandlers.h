@@ -11,10 +11,16 @@ class QWidget;
 
 class MenuHandlers {
  public:
-  explicit MenuHandlers(Pages& pages) : pages_(pages) {}
+  explicit MenuHandlers(Pages& pages);
+
+  ~MenuHandlers();
 
   // The menu refresh: enables the items that are shown once the book is loaded.
   void Event_EnableMenuItems();
+  // A menu item was chosen.
+  void MenuChosen(const QString& name, int index);
+  // The File menu, by item index 1 to 6.
+  void mnuFile_Action(int index);
 
   // Hints: entering a toolbar control shows the finger cursor and, when the book switches
   // hints on, the control's hint just below it; leaving it hides the hint.

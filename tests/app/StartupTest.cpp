@@ -182,3 +182,17 @@ TEST_F(StartupTest, TheAuthoringToolsLaunchFileShowsTheModeSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheExitItemClosesTheReaderWindow) {
+  book.WriteTitles();
+  book.WriteConfig(kGoodConfig);
+  Open();
+  pages->show();
+  AppObject().MyMenu().mnuFileQuit.action()->trigger();
+  EXPECT_TRUE(settings().ShuttingDown);
+  EXPECT_FALSE(pages->isVisible());
+}
+
+}  // namespace
