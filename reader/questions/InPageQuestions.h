@@ -2,9 +2,15 @@
 // In-page questions: the answer fields of sets A, B and C, the quick-check fields, the
 // check buttons that grade a set and the save button of the issue questions.
 
+#include <QDateTime>
 #include <QString>
+#include <Qt>
 
+#include <array>
+
+class EditFieldTag;
 class Pages;
+class StaticTextTag;
 
 class InPageQuestions {
  public:
@@ -61,5 +67,22 @@ class InPageQuestions {
   bool cmdSave_MouseWheel(int x, int y, int deltaX, int deltaY);
 
  private:
+  // One answer set: its fields, its check button and whether its no-tracking summary keeps
+  // the built-in wording whatever the interface texts say (sets B and C).
+  struct AnswerSet {
+    std::array<EditFieldTag*, 20>& fields;
+    StaticTextTag* button;
+    bool fixedNoneSummary;
+  };
+  AnswerSet SetA();
+  AnswerSet SetB();
+  AnswerSet SetC();
+
+  void CheckSet(const AnswerSet& set);
+  void RecordResult(const AnswerSet& set, int correct, int possible, const QString& score, const QDateTime& when);
+  void FieldGotFocus(EditFieldTag* field, int code);
+  bool RefuseKeyInAuthoring();
+  void SetCursor(Qt::CursorShape shape);
+
   Pages& pages_;
 };
