@@ -348,4 +348,20 @@ struct Settings {
   bool FlashRolvyOpen = false;
   // The tracking data of the last session has been read (page reports wait for it).
   bool LastUsedDataLoaded = false;
+
+  // Hotspot activation
+  // True while a page-link hotspot loads its target page: hotspot releases are ignored.
+  bool PageJumpBusy = false;
+  // The title the activity-player window takes when it opens and is activated.
+  QString FlashWindowTitle;
+  // Copies taken out of the media archive into the temporary folder.
+  QList<platform::FolderItem> TempMediaFiles;
+  // The media file the video or sound window is to play.
+  QString CurMediaFileName;
+  // Where the sound window opens (0: beside the click).
+  int SoundWindowLeft = 0;
+  int SoundWindowTop = 0;
+  // The question bank the quiz window presents, and whether it is a pre-test.
+  QString QuizBankText;
+  bool PreTestFlag = false;
 };

@@ -1,15 +1,54 @@
 #pragma once
-// Reading a page's hotspot file into hotspot, field and box controls.
+// Reading a page's hotspot file into hotspot, field and box controls: placing them over
+// the page, clearing and parking them between pages, and outlining them in authoring mode.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include "hotspots/HotSpotRecord.h"
 
 class Pages;
+class QPainter;
+
+// The text size of an answer field of the given height.
+int CalcFieldTextSize(int height);
 
 class HotspotLoader {
  public:
   explicit HotspotLoader(Pages& pages) : pages_(pages) {}
 
   void MoveHotSpots();
+  void ClearHotspots();
   void LoadPageHotSpots();
+  // Closes the in-page media elements made at run time (index 1 upward).
+  void CloseRunTimeMedia();
+
+  // Authoring mode: one outline on the page canvas, and all of the page's outlines from
+  // the hot-list rows. Outlines are painted with the canvas, over the page and its stamps.
+  void ADrawPermRect(int left, int top, int width, int height, const QColor& borderColor);
+  void ARefreshAllRectangles();
+
+  struct Outline {
+    int centreX = 0;
+    int centreY = 0;
+    int width = 0;
+    int height = 0;
+    QColor color;
+    int borderWidth = 2;
+  };
+  const QList<Outline>& Outlines() const { return outlines_; }
+  void ClearOutlines();
+  void PaintOutlines(QPainter& g) const;
 
  private:
+  void PlaceIssue(int row);
+  void PlaceButton(int row, class StaticTextTag* button, bool check);
+  void PlaceField(int row, hotspots::RecordKind kind);
+  void PlaceHotSpot(int row);
+  void PlaceKeyTerms(int row);
+  void StartInPageMedia(int row);
+
   Pages& pages_;
+  QList<Outline> outlines_;
 };

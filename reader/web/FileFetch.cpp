@@ -112,6 +112,9 @@ bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileN
   if (!dest) {
     r.status = QStringLiteral("Refused file name: ") + why;
   } else {
+    // A stop asked for before this transfer began (every hotspot click asks for one) is
+    // not meant for it.
+    pages.StopWebDownload = false;
     r = web::FetchFile(pages.HTTPSocket1->manager(), QUrl(pages.WebFile), dest->Path(), web::FetchLimits{},
                        &pages.StopWebDownload);
   }

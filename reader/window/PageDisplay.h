@@ -1,28 +1,67 @@
 #pragma once
-// Page display and navigation: loading, drawing, zooming and turning pages.
+// Page display and navigation: loading, drawing, zooming and turning pages, fitting the
+// window to the screen, the navigation toolbar, and the reader window's own events.
 
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QSet>
 #include <QString>
+#include <QTimer>
+
+#include <memory>
+
+#include "platform/FolderItem.h"
 
 class Pages;
 class QPainter;
+class QObject;
 
 class PageDisplay {
  public:
-  explicit PageDisplay(Pages& pages) : pages_(pages) {}
+  explicit PageDisplay(Pages& pages);
+  ~PageDisplay();
+  PageDisplay(const PageDisplay&) = delete;
+  PageDisplay& operator=(const PageDisplay&) = delete;
 
+  // Start-up: the title list, the interface pictures, fitting the display.
   void LoadTitles();
-  void ResizeDisplayToFit();
   void LoadGraphics();
+  void LoadProcessButton();
+  void ResizeDisplayToFit();
+  void ShowScrollBars();
   void PositionNavToolBar();
   void ShowNav(bool show);
   void SetButtonFontSize();
-  void LoadPage();
-  void GoOpenToPage();
-  // False when the screen is too narrow and the program is quitting.
+  void EnableNav(bool enabled);
+  // Checks the available screen width; false once the program must end (the message has
+  // been shown and the quit asked for).
   bool CheckScreenRes();
 
-  // The window's close request: true refuses the close.
+  // Showing and turning pages.
+  void LoadPage();
+  void GoToPage();
+  void GoToNextPage();
+  void GoToPrevPage();
+  void GoOpenToPage();
+  void ZoomPage();
+  // Draws the page's stamp pictures onto the page canvas.
+  void ShowStamps(QPainter& g);
+
+  // The reader window's events. The close request's true refuses the close.
   bool Event_CancelClose();
+  void Event_Activate() {}
+  void Event_Minimize();
+  void Event_Maximize();
+  void Event_Restore();
+  void Event_Moved();
+  void Event_Resizing();
+  void Event_Resized();
+  bool Event_MouseDown(int x, int y);
+  void Event_MouseUp(int, int) {}
+  bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
+  void Event_Paint() {}
+  bool Event_KeyDown(const QString&) { return true; }
 
   // Handlers of the page panel, the page canvas, the navigation controls, the scroll bars
   // and the page timers. A MouseDown that returns true claims the press (the release then
@@ -49,6 +88,58 @@ class PageDisplay {
   void tmrMacRefresh_Action();
   void tmrRefreshPages_Action();
 
+  // The book folder, and whether the book is read from it (rather than served from the web).
+  platform::FolderItem BookFolder() const;
+  bool IsLocalBook() const;
+  // The page picture's file name: "page" + number + "." + extension ("pag" by default).
+  QString PageFileName(int page) const;
+  // The double-size store the zoom opens, and whether the zoom can be used at all.
+  platform::FolderItem ZoomStoreFile() const;
+  bool ZoomAvailable() const;
+
+  // The reader window's content size (the window without its menu bar).
+  int WindowWidth() const;
+  int WindowHeight() const;
+  void SetWindowSize(int width, int height);
+
+  // The cover picture drawn behind every control of the window.
+  const QPixmap& WindowBackdrop() const { return backdrop_; }
+  // How many page pictures were decoded (the bench and tests watch it).
+  int DecodeCount() const { return decodeCount_; }
+
  private:
+  class WindowEvents;
+  friend class WindowEvents;
+
+  // The page picture of CurPage from wherever the book keeps it; null when there is none.
+  QPixmap ObtainPagePicture();
+  QPixmap DecodeCached(const platform::FolderItem& file, int record, const QSize& canvas);
+  // One interface picture: read from the book folder, fetched first for a web-served book
+  // when it must always be read. Null when nothing was read.
+  QPixmap ReadInterfacePicture(const QString& name, bool always);
+  // Ends the program after a failed screen check.
+  void ScreenCheckFails(const QString& text, const QString& caption);
+  void Maximize();
+  void StopOrHideInPageMedia();
+  void RefreshOutlinesInAuthoring();
+  void SaveHotListInAuthoring();
+
   Pages& pages_;
+  std::unique_ptr<WindowEvents> events_;
+  QPixmap backdrop_;
+  // The last few decoded page pictures, by file, record and size; a file that changed on
+  // disk no longer matches.
+  struct Decoded {
+    QString key;
+    QPixmap picture;
+  };
+  QList<Decoded> decoded_;
+  int decodeCount_ = 0;
+  // Bank fetches that failed in this session are not tried again.
+  QSet<QString> failedFetches_;
+  bool inResized_ = false;
+  // A window manager answers the completed resize's own size change later; that answer
+  // is not a new resize to complete.
+  QDeadlineTimer ownResize_;
+  QTimer resizeDone_;
 };

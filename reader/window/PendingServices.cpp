@@ -1,5 +1,6 @@
 #include "PendingServices.h"
 
+#include "media/MediaWindows.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
 
@@ -12,19 +13,7 @@ Calls& calls() {
 
 void StopSoundVideo(Pages& p) {
   ++calls().stopSoundVideo;
-  if (p.mp) {
-    p.mp->setVisible(false);
-    SetWindowTop(p.mp, p.HideMP);
-  }
-  if (p.cnVideoControls) SetWindowTop(p.cnVideoControls, p.HideMP - 500);
-  if (p.recVideoBackground) {
-    p.recVideoBackground->setVisible(false);
-    SetWindowTop(p.recVideoBackground, p.HideMP);
-  }
-  HideHTMLViewer(p);
-  HideIPFlashViewer(p);
-  if (p.ClipTimer) p.ClipTimer->SetMode(0);
-  if (p.CheckExitTimer) p.CheckExitTimer->SetMode(0);
+  p.media().StopSoundVideo();
 }
 
 void HideHTMLViewer(Pages& p) {

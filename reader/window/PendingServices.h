@@ -27,7 +27,7 @@ struct Calls {
 };
 Calls& calls();
 
-// Media: stops what plays and parks the in-page movie, its strip and the Flash canvas.
+// Media: stops everything that plays.
 void StopSoundVideo(Pages& p);
 void HideHTMLViewer(Pages& p);
 void HideIPFlashViewer(Pages& p);

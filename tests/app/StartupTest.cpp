@@ -1,6 +1,8 @@
 // The reader window's open and close events on fixture books.
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,17 @@ namespace {
 
 const QString kGoodConfig = QStringLiteral(
     "TITLE|Cell Biology\r\nTITLEID|BIO\r\nLASTPAGE|12\r\nFMPAGES|2\r\nCHAP1|Cells|1\r\n");
+
+// A plain page picture for every page of the fixture book.
+void WritePages(BookFixture& book) {
+  QImage page(120, 160, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  page.save(&buffer, "PNG");
+  for (int n = 1; n <= 12; ++n) book.WriteBookFile(QStringLiteral("page%1.pag").arg(n), png);
+}
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -44,6 +57,7 @@ class StartupTest : public ::testing::Test {
 TEST_F(StartupTest, OpensAUsableBook) {
   book.WriteTitles();
   book.WriteConfig(kGoodConfig);
+  WritePages(book);
   Open();
   EXPECT_TRUE(scoped.host.messages.isEmpty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(scoped.host.quitCount, 0);
@@ -108,6 +122,7 @@ TEST_F(StartupTest, FatalProblemsShowTheirMessageAndQuit) {
 TEST_F(StartupTest, DebugModeShowsTheTracesInOrder) {
   book.WriteTitles();
   book.WriteConfig(kGoodConfig);
+  WritePages(book);
   settings().DebugMode = true;
   Open();
   QStringList numbers;
@@ -149,6 +164,7 @@ TEST(WindowPlacement, LeftEdgeByPagePosition) {
 TEST_F(StartupTest, CloseCleansUpOnlyWhenNoTrackingDialogIsOpen) {
   book.WriteTitles();
   book.WriteConfig(kGoodConfig);
+  WritePages(book);
   for (bool dialogOpen : {true, false}) {
     SCOPED_TRACE(dialogOpen);
     Open();
@@ -168,6 +184,7 @@ TEST_F(StartupTest, CloseCleansUpOnlyWhenNoTrackingDialogIsOpen) {
 TEST_F(StartupTest, TheAuthoringToolsLaunchFileShowsTheModeSwitch) {
   book.WriteTitles();
   book.WriteConfig(kGoodConfig);
+  WritePages(book);
   ASSERT_TRUE(AuthoringHandOff::WriteLaunchFile(QStringLiteral("/opt/publish/bin/publish")));
   Open();
   EXPECT_TRUE(settings().VLPLaunched);
@@ -188,6 +205,7 @@ namespace {
 TEST_F(StartupTest, TheExitItemClosesTheReaderWindow) {
   book.WriteTitles();
   book.WriteConfig(kGoodConfig);
+  WritePages(book);
   Open();
   pages->show();
   AppObject().MyMenu().mnuFileQuit.action()->trigger();

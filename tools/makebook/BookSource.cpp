@@ -166,6 +166,13 @@ bool ParseBookText(const QString& text, const QString& defaultBookFile, BookSour
         book->pageSize = QSize(w, h);
       } else if (name == QLatin1String("buttons")) {
         book->buttons = words.mid(1);
+      } else if (name == QLatin1String("pages") && words.size() == 2) {
+        book->pagesFile = words[1];
+      } else if (name == QLatin1String("store") && words.size() == 2 &&
+                 (words[1] == QLatin1String("zra") || words[1] == QLatin1String("zrs"))) {
+        book->store = words[1];
+      } else if (name == QLatin1String("zoomstore") && words.size() == 1) {
+        book->zoomStore = true;
       } else {
         return fail(error, file, no, QStringLiteral("unknown directive: ") + trimmed);
       }
@@ -298,9 +305,15 @@ bool LoadBookSource(const QString& folder, BookSource* book, QString* error) {
   };
   QString bookText, pagesText;
   if (!read(QStringLiteral("book.txt"), &bookText, true)) return false;
-  if (!read(QStringLiteral("pages.txt"), &pagesText, false)) return false;
   const QString defaultName = QFileInfo(dir.absolutePath()).fileName() + QStringLiteral(".vlf");
-  return ParseBookText(bookText, defaultName, book, error) && ParsePagesText(pagesText, book, error);
+  if (!ParseBookText(bookText, defaultName, book, error)) return false;
+  // A variant may take its pages from another book's source.
+  if (!read(book->pagesFile, &pagesText, book->pagesFile != QLatin1String("pages.txt"))) return false;
+  if (book->zoomStore && book->store.isEmpty()) {
+    if (error) *error = QStringLiteral("book.txt: @zoomstore needs @store");
+    return false;
+  }
+  return ParsePagesText(pagesText, book, error);
 }
 
 }  // namespace makebook

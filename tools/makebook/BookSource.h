@@ -36,6 +36,9 @@ struct BookSource {
   QString bookFile;  // "<name>.vlf": the title list's entry and the configuration's file
   QSize pageSize{768, 994};
   QStringList buttons;      // optional toolbar pictures to draw besides the ones always read
+  QString pagesFile = QStringLiteral("pages.txt");  // the page blocks, relative to the source folder
+  QString store;            // "zra" or "zrs": the pages go into a packed store instead of page files
+  bool zoomStore = false;   // also a double-size store, "<name>@2.zrs"
   QStringList configLines;  // verbatim, in order
   QString title;
   int lastPage = 0;

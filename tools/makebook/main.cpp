@@ -45,8 +45,17 @@
 //   program/    Optional. Copied verbatim into the program folder (e.g. "altmenu.txt",
 //               the TitleID folder with its media archive), after titles.dat is written.
 //
+//   More directives of book.txt:
+//     @pages PATH       the page blocks from another file (relative to the source folder)
+//     @store zra|zrs    the pages go into a packed store "<name>.zra" or "<name>.zrs" with its
+//                       check file "<name>.zrh", instead of page files
+//     @zoomstore        also the double-size store "<name>@2.zrs", read by the same length
+//                       rule as the book's own store
+//
 // Exit status 0 on success; otherwise a message on stderr and status 1 (2 for bad usage).
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -92,6 +101,38 @@ QByteArray encipherConfiguration(const BookSource& book) {
   const QByteArray password = keys::SingleFileBookPassword(book.bookFile);
   QByteArray out(plain.size(), '\0');
   vc_encrypt(reinterpret_cast<const uint8_t*>(plain.constData()), static_cast<size_t>(plain.size()),
+             password.constData(), static_cast<size_t>(password.size()), 0, reinterpret_cast<uint8_t*>(out.data()));
+  return out.toBase64();
+}
+
+QByteArray pngBytes(const QImage& img) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "PNG");
+  return bytes;
+}
+
+// A packed store: per page a signed 32-bit big-endian length, then that many PNG bytes;
+// the secured form stores three times the length.
+QByteArray packStore(const QList<QImage>& pages, bool secured) {
+  QByteArray out;
+  for (const QImage& page : pages) {
+    const QByteArray png = pngBytes(page);
+    const quint32 stored = quint32(secured ? png.size() * 3 : png.size());
+    for (int shift : {24, 16, 8, 0}) out.append(char((stored >> shift) & 0xff));
+    out.append(png);
+  }
+  return out;
+}
+
+// The store's check file: its MD5 as upper-case hex, enciphered under the page-check key,
+// one Base64 line.
+QByteArray storeCheck(const QByteArray& store) {
+  const QByteArray digest = QCryptographicHash::hash(store, QCryptographicHash::Md5).toHex().toUpper();
+  const QByteArray password = keys::PageCheckPassword();
+  QByteArray out(digest.size(), '\0');
+  vc_encrypt(reinterpret_cast<const uint8_t*>(digest.constData()), static_cast<size_t>(digest.size()),
              password.constData(), static_cast<size_t>(password.size()), 0, reinterpret_cast<uint8_t*>(out.data()));
   return out.toBase64();
 }
@@ -152,8 +193,22 @@ int makeBook(const QString& sourceDir, const QString& outDir) {
             writeFile(out.filePath(book.bookFile), encipherConfiguration(book)) &&
             writePng(QDir(bookDir).filePath(QStringLiteral("cover.png")), painter.DrawCover());
   for (const QString& b : buttons) ok = ok && writePng(QDir(bookDir).filePath(b), painter.DrawButton(b));
-  for (int n = 1; ok && n <= book.lastPage; ++n)
-    ok = writePng(QDir(bookDir).filePath(QStringLiteral("page%1.%2").arg(n).arg(book.pageExtension)), pages[n - 1]);
+  if (book.store.isEmpty()) {
+    for (int n = 1; ok && n <= book.lastPage; ++n)
+      ok = writePng(QDir(bookDir).filePath(QStringLiteral("page%1.%2").arg(n).arg(book.pageExtension)), pages[n - 1]);
+  } else {
+    const QString name = book.BookFolderName();
+    const bool secured = book.store == QLatin1String("zrs");
+    const QByteArray store = packStore(pages, secured);
+    ok = ok && writeFile(QDir(bookDir).filePath(name + QLatin1Char('.') + book.store), store) &&
+         writeFile(QDir(bookDir).filePath(name + QStringLiteral(".zrh")), storeCheck(store));
+    if (ok && book.zoomStore) {
+      QList<QImage> doubled;
+      for (const QImage& page : pages)
+        doubled << page.scaled(page.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      ok = writeFile(QDir(bookDir).filePath(name + QStringLiteral("@2.zrs")), packStore(doubled, secured));
+    }
+  }
   ok = ok && copyTree(QDir(sourceDir).filePath(QStringLiteral("files")), bookDir) &&
        copyTree(QDir(sourceDir).filePath(QStringLiteral("program")), out.absolutePath());
   return ok ? 0 : 1;

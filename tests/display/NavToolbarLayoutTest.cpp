@@ -1,0 +1,197 @@
+// The navigation toolbar's layout for a few window widths, its anchor chains, and the
+// chapter quiz and test buttons.
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include "window/NavToolbarLayout.h"
+
+using namespace navbar;
+
+namespace {
+
+// The sample book's buttons: widths of their pictures, visibility as the book shows them.
+Bar SampleBar() {
+  Bar b;
+  b.next = {0, 79, true};
+  b.prev = {0, 79, true};
+  b.goToPage = {0, 20, true};
+  b.efPage = {0, 38, true};
+  b.goToPageText = {0, 79, true};
+  b.goBack = {0, 21, true};
+  b.glossary = {0, 64, true};
+  b.quiz = {0, 52, false};
+  b.test = {0, 52, false};
+  b.midterm = {0, 64, false};
+  b.final_ = {0, 52, false};
+  b.process = {0, 79, false};
+  b.search = {0, 100, false};
+  b.pipit = {0, 79, false};
+  b.annotations = {0, 79, false};
+  b.speak = {0, 79, false};
+  b.notes = {0, 56, true};
+  b.zoom = {0, 52, false};
+  b.strip = QRect(0, 0, 1030, 24);
+  return b;
+}
+
+Context At(int width, int pageLeft = 24) {
+  Context c;
+  c.windowWidth = width;
+  c.page = QRect(pageLeft, 24, 768, 994);
+  return c;
+}
+
+TEST(NavToolbarLayout, TheNavigationGroupEndsAtTheWindowsRightEdgeForEveryWidth) {
+  for (int W : {800, 1000, 1024, 1280}) {
+    SCOPED_TRACE(W);
+    Bar b = SampleBar();
+    // The search field becomes visible in the first layout and is placed in the next.
+    Layout(b, At(W), nullptr);
+    Layout(b, At(W), nullptr);
+    EXPECT_EQ(b.strip, QRect(-5, -1, W + 10, 24));
+    EXPECT_EQ(b.next.Right(), W);
+    EXPECT_EQ(b.prev.Right(), b.next.left);
+    EXPECT_EQ(b.goToPage.Right(), b.prev.left - 10);
+    EXPECT_EQ(b.efPage.Right(), b.goToPage.left);
+    EXPECT_EQ(b.goToPageText.Right(), b.efPage.left - 10);
+    EXPECT_EQ(b.goBack.Right(), b.goToPageText.left);
+    EXPECT_EQ(b.process.Right(), b.goToPageText.left - 30);
+    // Search on (the book's default): the field sits 10 px left of the go-back button, the
+    // notes button 10 px left of the field.
+    EXPECT_TRUE(b.search.visible);
+    EXPECT_EQ(b.notes.Right(), b.goBack.left - 10 - b.search.width - 10);
+    EXPECT_EQ(b.border, QRect(23, 23, 770, 996));
+  }
+  // The glossary button follows the page unless the page is scrolled off to the left.
+  Bar b = SampleBar();
+  Layout(b, At(1000, -40), nullptr);
+  EXPECT_EQ(b.glossary.left, 5);
+  Layout(b, At(1000, 24), nullptr);
+  EXPECT_EQ(b.glossary.left, 24);
+}
+
+TEST(NavToolbarLayout, OptionalButtonsAnchorOnTheFirstVisibleControlBesideThem) {
+  // Every combination of the search field, HotLinks and messages buttons.
+  for (int mask = 0; mask < 8; ++mask) {
+    const bool search = mask & 1, process = mask & 2, pipit = mask & 4;
+    SCOPED_TRACE(mask);
+    Bar b = SampleBar();
+    b.search.visible = search;
+    b.process.visible = process;
+    b.pipit.visible = pipit;
+    Context c = At(1000);
+    c.textSearch = search;
+    c.annotation = QStringLiteral("See the syllabus");
+    Layout(b, c, nullptr);
+    const int goBack = b.goBack.left;
+    if (search) EXPECT_EQ(b.search.Right(), (process ? b.process.left : goBack) - 10);
+    if (pipit) EXPECT_EQ(b.pipit.Right(), (search ? b.search.left : process ? b.process.left : goBack) - 10);
+    const Item* first = pipit ? &b.pipit : search ? &b.search : process ? &b.process : &b.goBack;
+    EXPECT_EQ(b.annotations.Right(), first->left);  // no gap
+    EXPECT_TRUE(b.annotations.visible);
+    EXPECT_EQ(b.notes.Right(), (pipit || search || process ? first->left : goBack) - 10);
+  }
+}
+
+TEST(NavToolbarLayout, AnnotationsSpeechSearchAndZoomFollowThePageAndTheBook) {
+  Bar b = SampleBar();
+  b.goBack.visible = false;
+  b.annotations = {333, 79, false};
+  Context c = At(1000);
+  c.textSearch = false;
+  c.annotation = QStringLiteral("note");
+  Layout(b, c, [](Bar&) { return 77; });  // R from the chapter buttons
+  EXPECT_EQ(b.annotations.left, 77);
+  EXPECT_TRUE(b.annotations.visible);
+
+  c.annotation = QString();  // an empty annotation hides the button
+  Layout(b, c, nullptr);
+  EXPECT_FALSE(b.annotations.visible);
+  b.annotations = {333, 79, true};
+  c.annotation.reset();  // no entry for the page: left as it is
+  Layout(b, c, nullptr);
+  EXPECT_EQ(b.annotations.left, 333);
+  EXPECT_TRUE(b.annotations.visible);
+
+  // A speak text puts the speech button after the annotations; speech on puts it after the
+  // quiz or glossary button instead and shows it.
+  c.placeSpeak = true;
+  Layout(b, c, nullptr);
+  EXPECT_EQ(b.speak.left, b.annotations.Right());
+  EXPECT_FALSE(b.speak.visible);
+  c.text2Speech = true;
+  Layout(b, c, nullptr);
+  EXPECT_EQ(b.speak.left, b.glossary.Right());
+  EXPECT_TRUE(b.speak.visible);
+
+  // The search field shows as the book says, at its old place until the next layout.
+  b.search = {123, 100, false};
+  c.textSearch = true;
+  Layout(b, c, nullptr);
+  EXPECT_TRUE(b.search.visible);
+  EXPECT_EQ(b.search.left, 123);
+  // Notes hidden: the zoom button moves whatever its own visibility.
+  b.notes.visible = false;
+  b.zoom = {0, 52, false};
+  Layout(b, c, nullptr);
+  EXPECT_EQ(b.zoom.Right(), b.search.left - 10);
+}
+
+TEST(NavToolbarLayout, APageBelongsToTheLastVisibleChapterAtOrBeforeIt) {
+  const QVector<ChapterItem> chapters = {{true, "1"}, {true, "31"}, {false, "40"}, {true, "60"}};
+  const struct {
+    int page;
+    int chapter;
+  } cases[] = {{4, 0}, {5, 1}, {34, 1}, {35, 2}, {50, 2} /* chapter 3 hidden */, {64, 4}, {105, 4}, {106, 0}};
+  for (const auto& c : cases) EXPECT_EQ(ChapterOfPage(c.page, 4, 101, chapters), c.chapter) << c.page;
+}
+
+TEST(NavToolbarLayout, ChapterButtonsShowForTheBanksThatExist) {
+  auto filesOf = [](const QSet<QString>& present) {
+    BankFiles f;
+    f.exists = [present](const QString& n) { return present.contains(n); };
+    f.obtain = f.exists;
+    return f;
+  };
+  Bar b = SampleBar();
+  b.glossary = {5, 64, true};
+  ChapterButtonsState st;
+  // .qiz wins over .qz2 for the quiz; .qz2 wins for the midterm's bank.
+  const BankFiles all = filesOf({"chap12.qiz", "chap12.qz2", "chapt12.qz2", "midterm.qiz", "midterm.qz2",
+                                 "btnMidTerm.png", "final.qiz", "btnFinal.png"});
+  int R = PlaceChapterButtons(b, 12, true, all, st);
+  EXPECT_EQ(st.quizButtonFile, QStringLiteral("chap12.qiz"));
+  EXPECT_EQ(st.testButtonFile, QStringLiteral("chapt12.qz2"));
+  EXPECT_EQ(st.midtermHelpTag, QStringLiteral("midterm.qz2"));
+  EXPECT_EQ(st.finalHelpTag, QStringLiteral("final.qiz"));
+  EXPECT_EQ(b.quiz.left, 69);
+  EXPECT_EQ(b.test.left, b.quiz.Right());
+  EXPECT_EQ(b.midterm.left, b.test.Right());
+  EXPECT_EQ(b.final_.left, b.midterm.Right());
+  EXPECT_EQ(R, b.final_.Right());
+  EXPECT_TRUE(b.quiz.visible && b.test.visible && b.midterm.visible && b.final_.visible);
+
+  // Without a chapter the quiz and test go; midterm and final stay as they were.
+  R = PlaceChapterButtons(b, 0, true, all, st);
+  EXPECT_TRUE(st.quizButtonFile.isEmpty());
+  EXPECT_FALSE(b.quiz.visible || b.test.visible);
+  EXPECT_TRUE(b.midterm.visible && b.final_.visible);
+  EXPECT_EQ(R, 0);
+
+  // With the next-page button hidden the bank is bound but the button does not move.
+  Bar c = SampleBar();
+  c.next.visible = false;
+  c.quiz = {400, 52, false};
+  ChapterButtonsState st2;
+  PlaceChapterButtons(c, 3, false, filesOf({"chap3.qz2", "chapt3.qiz"}), st2);
+  EXPECT_EQ(st2.quizButtonFile, QStringLiteral("chap3.qz2"));
+  EXPECT_EQ(c.quiz.left, 400);
+  EXPECT_FALSE(c.quiz.visible);
+  // No tests offered: the test button and its bank are left alone.
+  EXPECT_TRUE(st2.testButtonFile.isEmpty());
+  EXPECT_FALSE(c.test.visible);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+#include "hotspots/HotSpotRecord.h"
+#include "window/PageLabels.h"
+
+extern const char* const kFuzzSeeds[] = {
+    "HOT|100|200|50|20|ch2.pag|star.png|\r\nTXT|100|765|200|22|hardness^Hardness||\r\n",
+    "page12.dat\r\nISU|99|700|180|30|Q1NA||\r\n\r\npage13.dat\r\nKEY|1|1|1|1||",
+    "HOT|0|0|1|1|10-25.tmr||\rQCM|-3.5|1e2|x|.5|msg|\n",
+    "O-3",
+    "2-iv",
+    nullptr};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  const QString text = hotspots::DecodeHotspotText(bytes);
+  for (const hotspots::HotSpotRecord& r : hotspots::ParseRecords(text)) {
+    r.Kind();
+    r.ToLine();
+    for (const QString& cell : r.Cells()) hotspots::Trunc(hotspots::Val(cell));
+    hotspots::ParseTimedLink(r.Link);
+  }
+  hotspots::ParseBulkSection(text, QStringLiteral("page12.dat"));
+  pagelabels::ReadPageField(text, pagelabels::Numbering{12, 400, 6, 13});
+  return 0;
+}
