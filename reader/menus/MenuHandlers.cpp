@@ -1,6 +1,9 @@
 #include "MenuHandlers.h"
 
+#include "media/MediaWindows.h"
 #include "menus/MyMenuBar.h"
+#include "window/PageDisplay.h"
+#include "window/PendingServices.h"
 #include "tracking/TrackingActions.h"
 #include "tracking/TrackingStartup.h"
 #include "window/Pages.h"
@@ -110,16 +113,22 @@ void MenuHandlers::Event_EnableMenuItems() {
 
 MenuHandlers::MenuHandlers(Pages& pages) : pages_(pages) {
   // The menus are the application's; the window made last answers them.
-  AppObject().MyMenu().onChoose = [this](const QString& name, int index) { MenuChosen(name, index); };
+  AppObject().MyMenu().onChoose = [this](const QString& name, int index, const QString& tag) {
+    MenuChosen(name, index, tag);
+  };
 }
 
 MenuHandlers::~MenuHandlers() {
   if (AppObjectExists()) AppObject().MyMenu().onChoose = nullptr;
 }
 
-void MenuHandlers::MenuChosen(const QString& name, int index) {
+void MenuHandlers::MenuChosen(const QString& name, int index, const QString& tag) {
   if (name == QLatin1String("mnuFile")) {
     mnuFile_Action(index);
+  } else if (name == QLatin1String("mnuChap")) {
+    mnuChap_Action(tag);
+  } else if (name == QLatin1String("mnuChapFM")) {
+    mnuChapFM_Action(tag);
   } else if (name == QLatin1String("mnuFileQuit")) {
     pages_.close();
   }
@@ -146,4 +155,26 @@ void MenuHandlers::mnuFile_Action(int index) {
       // Submitting and exporting the tracking data come with their own features.
       break;
   }
+}
+
+namespace {
+// The leading decimal number of a menu item's Tag; 0 when it has none.
+int tagNumber(const QString& tag) {
+  int i = 0;
+  while (i < tag.size() && tag[i].isDigit()) ++i;
+  return i == 0 ? 0 : tag.left(std::min(i, 9)).toInt();
+}
+}  // namespace
+
+void MenuHandlers::mnuChap_Action(const QString& tag) {
+  if (settings().AuthoringMode) pending::HotListWindow().SaveHotListData();
+  pages_.media().StopSoundVideo();
+  pages_.CurPage = tagNumber(tag) + pages_.FMPages;
+  pages_.display().LoadPage();
+}
+
+void MenuHandlers::mnuChapFM_Action(const QString& tag) {
+  if (!pages_.Menu->isVisible()) pages_.display().OpenButton_Action();
+  pages_.CurPage = tagNumber(tag);
+  pages_.display().LoadPage();
 }

@@ -18,7 +18,10 @@ class MenuHandlers {
   // The menu refresh: enables the items that are shown once the book is loaded.
   void Event_EnableMenuItems();
   // A menu item was chosen.
-  void MenuChosen(const QString& name, int index);
+  void MenuChosen(const QString& name, int index, const QString& tag);
+  // The Contents menu: a chapter (or one of its sections) and the front matter.
+  void mnuChap_Action(const QString& tag);
+  void mnuChapFM_Action(const QString& tag);
   // The File menu, by item index 1 to 6.
   void mnuFile_Action(int index);
 

@@ -47,9 +47,20 @@ QAction* MyMenuBar::add(QMenu* menu, const QString& caption, const QString& name
   QAction* a = menu->addAction(caption);
   a->setObjectName(name);
   QObject::connect(a, &QAction::triggered, a, [this, name, index] {
-    if (onChoose) onChoose(name, index);
+    if (onChoose) onChoose(name, index, tagOf(name, index));
   });
   return a;
+}
+
+QString MyMenuBar::tagOf(const QString& name, int index) const {
+  if (name == QLatin1String("mnuChap") && index >= 0 && index < kChapters) return mnuChap[index].Tag;
+  if (name == QLatin1String("mnuChapFM")) return mnuChapFM.Tag;
+  if (index >= 1 && index <= 6) {
+    if (name == QLatin1String("mnuFile")) return mnuFile[index].Tag;
+    if (name == QLatin1String("mnuWeb")) return mnuWeb[index].Tag;
+    if (name == QLatin1String("mnuHelp")) return mnuHelp[index].Tag;
+  }
+  return QString();
 }
 
 MenuItem* MyMenuBar::AddChapterSection(int chapter, const QString& caption, const QString& tag) {
@@ -71,10 +82,14 @@ MenuItem* MyMenuBar::AddChapterSection(int chapter, const QString& caption, cons
     sub->addSeparator();
     chapterMenus_[chapter] = sub;
   }
-  auto item = std::make_unique<MenuItem>(
-      add(chapterMenus_[chapter], caption, QStringLiteral("mnuChapSection"), chapter), chapter);
+  QAction* action = chapterMenus_[chapter]->addAction(caption);
+  action->setObjectName(QStringLiteral("mnuChap"));
+  auto item = std::make_unique<MenuItem>(action, chapter);
   item->Tag = tag;
   MenuItem* raw = item.get();
+  QObject::connect(action, &QAction::triggered, action, [this, chapter, raw] {
+    if (onChoose) onChoose(QStringLiteral("mnuChap"), chapter, raw->Tag);
+  });
   sections_[chapter].push_back(std::move(item));
   return raw;
 }

@@ -63,8 +63,9 @@ class MyMenuBar {
   // Removes (hides for good) the Contents chapter items above the given number.
   void RemoveChaptersAbove(int highest);
 
-  // Called when a menu item is chosen: (name, index).
-  std::function<void(const QString& name, int index)> onChoose;
+  // Called when a menu item is chosen: its name, index and Tag. A chapter's section items
+  // come as "mnuChap" items with the chapter's index and the section's own Tag.
+  std::function<void(const QString& name, int index, const QString& tag)> onChoose;
 
  private:
   QMenu* file_;
@@ -74,4 +75,5 @@ class MyMenuBar {
   std::array<QMenu*, kChapters> chapterMenus_{};
   std::array<std::vector<std::unique_ptr<MenuItem>>, kChapters> sections_;
   QAction* add(QMenu* menu, const QString& caption, const QString& name, int index);
+  QString tagOf(const QString& name, int index) const;
 };

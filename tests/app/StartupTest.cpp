@@ -214,3 +214,23 @@ TEST_F(StartupTest, TheExitItemClosesTheReaderWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheContentsMenuTurnsToChaptersSectionsAndFrontMatter) {
+  book.WriteTitles();
+  book.WriteConfig(kGoodConfig + QStringLiteral("CHAP2|Tissues|5|Membranes^7|Junctions^8\r\nCHAPFM|Preface|2\r\n"));
+  WritePages(book);
+  Open();
+  MyMenuBar& m = AppObject().MyMenu();
+  m.mnuChap[2].action()->trigger();
+  EXPECT_EQ(pages->CurPage, 7);  // the chapter's page after the two front-matter pages
+  ASSERT_EQ(m.ChapterSections(2).size(), 2u);
+  m.ChapterSections(2)[1]->action()->trigger();
+  EXPECT_EQ(pages->CurPage, 10);
+  m.mnuChapFM.action()->trigger();
+  EXPECT_EQ(pages->CurPage, 2);  // front matter: the page as given
+  EXPECT_EQ(scoped.host.quitCount, 0);
+}
+
+}  // namespace
