@@ -206,6 +206,8 @@ void CreateControls2(Pages& p) {
   p.recBorder = border;
   Place(border, QStringLiteral("recBorder"), -1, 394, 417, 47, 45);
   border->SetBorder(1);
+  // The frame is drawn around the page and lies above it: clicks go through to the page.
+  border->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   // The in-page web box off the Mac: a frame of the window with its viewer inside.
   InPageMedia& m = p.inPageMedia();

@@ -304,3 +304,17 @@ TEST_F(ControlGroupsTest, ClosingTheWindowRaisesNoHandlerOfTheGoneComponents) {
 }
 
 }  // namespace
+
+// The page's frame lies above the page canvas, so a click inside it must reach the field
+// under it.
+TEST_F(ControlGroupsTest, AClickInsideThePageFrameReachesTheFieldUnderIt) {
+  ShowPage();
+  Pages& p = *pages;
+  EditFieldTag* field = p.txtAnswer[0];
+  const QRect frame(WindowLeft(p.recBorder), WindowTop(p.recBorder), p.recBorder->width(), p.recBorder->height());
+  SetWindowBounds(field, frame.left() + 5, frame.top() + 5, 30, 20);
+  field->show();
+  QApplication::processEvents();
+  const QPoint centre = field->mapToGlobal(QPoint(15, 10));
+  EXPECT_EQ(QApplication::widgetAt(centre), field);
+}
