@@ -22,6 +22,10 @@ class InPageMedia {
   bool cnStart_MouseDown(int x, int y);
   void tmrVideoUpdate_Action();
 
+  // Shows the in-place web box whose link file curPagename names. A stand-in until the
+  // in-page media exist: it shows the person which box would have opened.
+  void DisplayIPW();
+
  private:
   Pages& pages_;
 };

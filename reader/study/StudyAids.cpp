@@ -1,5 +1,8 @@
 #include "StudyAids.h"
 
+#include "app/App.h"
+#include "platform/Host.h"
+
 bool StudyAids::btnGlossary_MouseDown(int, int) { return false; }
 bool StudyAids::btnAnnotations_MouseDown(int, int) { return false; }
 bool StudyAids::btnNotes_MouseDown(int, int) { return false; }
@@ -15,3 +18,9 @@ bool StudyAids::lstKeyTermsA_MouseWheel(int, int, int, int, int) { return false;
 void StudyAids::ReadSearchFile() {}
 void StudyAids::WriteBookMarkPage() {}
 void StudyAids::CloseNotesWindow() {}
+
+void StudyAids::ShowDefbox(const QString& curTerm, const QString& curDef) {
+  // Opening the pop-up ends the hotspot's hold on the term.
+  settings().DefinitionTerm.clear();
+  platform::host().MsgBox(curTerm + QStringLiteral("\n\n") + curDef);
+}

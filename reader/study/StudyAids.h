@@ -30,6 +30,10 @@ class StudyAids {
   void WriteBookMarkPage();
   void CloseNotesWindow();
 
+  // The definition pop-up showing a term and its definition (not modal). A stand-in until
+  // the pop-up exists: it shows the two in a message box.
+  void ShowDefbox(const QString& curTerm, const QString& curDef);
+
  private:
   Pages& pages_;
 };

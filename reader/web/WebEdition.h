@@ -21,6 +21,23 @@ class WebEdition {
 
   void CloseSendMessageWindow();
 
+  // The program's own web view window, showing page source with relative references
+  // resolved against baseFolder. A stand-in until the window exists: it shows the person
+  // which page would have opened and keeps what it was asked.
+  struct MyHTMLRequest {
+    int Width = 0;
+    int Height = 0;
+    int Left = 0;
+    int Top = 0;
+    QString Title;
+    QString source;
+    platform::FolderItem baseFolder;
+    QString pageName;
+  };
+  void ShowMyHTML(const MyHTMLRequest& request);
+  MyHTMLRequest lastMyHTML;
+  int myHTMLShown = 0;
+
  private:
   Pages& pages_;
 };

@@ -1,0 +1,134 @@
+// The branches that hand something of the book to the person: file copies, second books
+// and pictures.
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+
+#include "app/App.h"
+#include "app/LaunchOptions.h"
+#include "app/SecondaryLaunch.h"
+#include "hotspots/HotspotActions.h"
+#include "hotspots/LinkText.h"
+#include "media/MediaWindows.h"
+#include "platform/Host.h"
+#include "platform/PathGuard.h"
+#include "platform/SpecialFolders.h"
+#include "window/PageDisplay.h"
+#include "window/Pages.h"
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+void HotspotActions::FileCopy(const Click& c) {
+  const QString name = hotspots::LinkTarget(c.link);
+  Report(name);
+  CopyFileFromBookFolder(name);
+}
+
+void HotspotActions::CopyFileFromBookFolder(const QString& name) {
+  Pages& p = pages_;
+  const Settings& s = settings();
+  platform::Host& host = platform::host();
+  const std::optional<platform::FolderItem> source = BookFile(name);
+  if (!source) return;
+  if (!IsLocalBook()) {
+    p.LocalFile = *source;
+    if (!source->Exists() && s.TempFolderWritable) Download(name, *source);
+  }
+
+  if (host.MsgBox(QStringLiteral("Click OK to copy the file ") + name + QStringLiteral(" to a new location.") +
+                      QLatin1Char('\n'),
+                  Icon::None, Buttons::OkCancel, QStringLiteral("Copy File")) != Answer::Ok)
+    return;
+  const QString chosen = host.SelectFolderDialog(QStringLiteral("Copy File"), platform::DocumentsFolder().AbsolutePath());
+  if (chosen.isEmpty()) return;
+
+  const platform::FolderItem folder(chosen);
+  QString result;
+  if (!folder.IsFolder() || !folder.IsWriteable()) {
+    result = QStringLiteral("Could not write to ") + folder.AbsolutePath() + QStringLiteral(".");
+  } else {
+    // The person's folder: the name exactly as the book has it, never a look-alike.
+    const platform::FolderItem destination(folder.AbsolutePath() + QLatin1Char('/') + source->Name());
+    DoEventsTwice();
+    const QString path = destination.AbsolutePath();
+    // The copy is written aside and put in place only when complete, so a missing source
+    // or a copy onto the source itself leaves every file as it was.
+    const auto copy = [&] {
+      if (!source->CopyFileTo(destination))
+        return QStringLiteral("Could not copy ") + name + QStringLiteral(" to ") + path + QStringLiteral(".");
+      QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+      return path + QStringLiteral(" was successfully copied.");
+    };
+    if (destination.Exists()) {
+      if (host.MsgBox(QStringLiteral("Do you want to over-write the existing copy of ") + path + QStringLiteral("."),
+                      Icon::None, Buttons::YesNo, QString()) == Answer::Yes)
+        result = copy();
+      else
+        result = QStringLiteral("The existing copy  of the file ") + path + QStringLiteral(" was not over-written.");
+    } else {
+      result = copy();
+    }
+  }
+  host.MsgBox(result);
+}
+
+void HotspotActions::SecondBook(const Click& c) {
+  Pages& p = pages_;
+  const Settings& s = settings();
+  const hotspots::SecondBookLink link = hotspots::ParseSecondBookLink(c.link);
+  Report(link.book);
+  // The second book is a folder beside this book's own, nowhere else.
+  const std::optional<platform::FolderItem> folder = platform::SafeChild(s.ProgramFolder, link.book);
+  if (!folder || !folder->IsFolder()) {
+    platform::host().MsgBox(QStringLiteral("The book \"") + link.book +
+                            QStringLiteral("\" cannot be found beside this book, so it was not opened."));
+    return;
+  }
+  const QString token = p.launch().WriteSecondaryVLPLaunchFile(link.position);
+  // The second reader is this program, opened on the second book's folder.
+  platform::host().StartProgram(
+      QCoreApplication::applicationFilePath(),
+      {folder->AbsolutePath(), QLatin1String(SecondaryLaunch::kTokenArgument), token}, folder->AbsolutePath());
+}
+
+void HotspotActions::Image(const Click& c) {
+  Pages& p = pages_;
+  const Settings& s = settings();
+  p.curPagename = hotspots::LinkTarget(c.link);
+  const std::optional<platform::FolderItem> file = BookFile(p.curPagename);
+  if (!file || !file->Exists()) return;
+  QImage picture;
+  if (!picture.load(file->AbsolutePath()) || picture.width() <= 0 || picture.height() <= 0) return;
+
+  MediaWindows::ImageWindow& w = p.media().wImageWindow();
+  w.Top = -5000;
+  w.Title = p.curPagename;
+  w.SetWidth(picture.width());
+  w.SetHeight(picture.height());
+  const int W = w.Width;
+  const int H = w.Height;
+
+  const int readerLeft = p.geometry().x();
+  const int readerWidth = p.display().WindowWidth();
+  if (s.PagePosition == QLatin1String("LEFT"))
+    w.Left = readerLeft + 10;
+  else if (s.PagePosition == QLatin1String("RIGHT"))
+    w.Left = readerLeft + readerWidth - w.Width - 10;
+  else
+    w.Left = readerLeft + (readerWidth - w.Width) / 2;
+  if (w.Left < 10) w.Left = 10;
+  const int available = platform::host().AvailableGeometry().width();
+  if (available < w.Left + w.Width) w.Left = available - w.Width - 10;
+
+  const double scale = std::min({double(W) / picture.width(), double(H) / picture.height(), 1.0});
+  const QSize size(int(picture.width() * scale), int(picture.height() * scale));
+  w.Backdrop = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_ARGB32);
+  Report(c.link);
+  w.Top = 100;
+  p.media().ShowImageWindowModal();
+}

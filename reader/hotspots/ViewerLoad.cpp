@@ -1,0 +1,55 @@
+#include "ViewerLoad.h"
+
+#include <QUrl>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "window/WebView.h"
+
+namespace {
+
+bool isMovie(const QString& name) {
+  const QString code = name.right(4).toLower();
+  return code == QLatin1String(".swf") || code == QLatin1String(".kts");
+}
+
+QString standInPage(const QString& name) {
+  const QString shown = name.toHtmlEscaped();
+  // The title goes into a JavaScript string: only letters, digits and a few marks, so it
+  // can neither end the string nor carry a field separator.
+  QString title;
+  for (const QChar c : name)
+    if (c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('-')) title += c;
+  return QStringLiteral(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") +
+         shown +
+         QStringLiteral(
+             "</title></head><body style=\"font-family:sans-serif;background:#eee\">"
+             "<h3>Activity</h3><p>") +
+         shown +
+         QStringLiteral(
+             "</p><p>This activity cannot be played here.</p>"
+             "<button id=\"done\">Finish activity</button>"
+             "<script>document.getElementById('done').onclick=function(){"
+             "var d=new Date();function p(n){return (n<10?'0':'')+n;}"
+             "var t=document.createElement('textarea');"
+             "t.value='ZRV|") +
+         title +
+         QStringLiteral(
+             "|'+p(d.getMonth()+1)+'/'+p(d.getDate())+'/'+d.getFullYear()+'|'+p(d.getHours())+':'+p(d.getMinutes())+"
+             "'|1|1|100.00%|';"
+             "document.body.appendChild(t);t.select();document.execCommand('copy');t.remove();};</script>"
+             "</body></html>");
+}
+
+}  // namespace
+
+void LoadFileInViewer(WebView& viewer, const platform::FolderItem& file) {
+  QWebEngineView* view = viewer.view();
+  if (isMovie(file.Name())) {
+    view->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    view->setHtml(standInPage(file.Name()));
+    return;
+  }
+  view->load(QUrl::fromLocalFile(file.AbsolutePath()));
+}

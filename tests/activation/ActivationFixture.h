@@ -1,0 +1,117 @@
+#pragma once
+// A reader window over a book folder of its own, without the open event: settings reset, a
+// scripted host, viewers and players that only record what they are given, and a helper
+// that releases a hotspot label carrying a link text.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/App.h"
+#include "hotspots/HotspotActions.h"
+#include "media/MediaWindows.h"
+#include "media/MoviePlayer.h"
+#include "platform/ScriptedHost.h"
+#include "platform/SpecialFolders.h"
+#include "window/Controls.h"
+#include "window/Pages.h"
+#include "window/PendingServices.h"
+#include "window/PageDisplay.h"
+#include "window/Timer.h"
+#include "window/WebView.h"
+
+class ActivationFixture : public ::testing::Test {
+ public:
+  struct Load {
+    QString viewer;  // the viewer's object name
+    QString file;    // the file's name
+  };
+
+  static QByteArray Png(const QSize& size) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+  }
+
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    AppObject().settings = Settings();
+    pending::calls() = pending::Calls();
+    Settings& s = settings();
+    s.ProgramFolder = platform::FolderItem(dir.path());
+    s.BookFileName = QStringLiteral("Book");
+    s.PageLoc = QStringLiteral("Local");
+    s.TitleID = QStringLiteral("BK1");
+    s.TempFolderWritable = true;
+    s.WindowsVersion = QStringLiteral("Mac");
+    s.ScreenAvailWidth = host.host.AvailableGeometry().width();
+    s.ScreenAvailHeight = host.host.AvailableGeometry().height();
+    QDir(dir.path()).mkpath(QStringLiteral("Book"));
+    pages = std::make_unique<Pages>();
+    pages->move(40, 20);
+    HotspotActions& a = pages->activation();
+    a.LoadViewer = [this](WebView& v, const platform::FolderItem& f) { loads.push_back({v.objectName(), f.Name()}); };
+    a.GiveMovie = [this](MoviePlayer&, const QString& path) { movie = path; };
+    a.PlayMovie = [this](MoviePlayer&) { ++plays; };
+  }
+  void TearDown() override { pages.reset(); }
+
+  Pages& p() { return *pages; }
+  // The reader window's content on the screen.
+  int ReaderLeft() const { return pages->geometry().x(); }
+  int ReaderTop() const { return pages->geometry().y(); }
+  HotspotActions& act() { return pages->activation(); }
+  platform::ScriptedHost& h() { return host.host; }
+
+  QString bookPath(const QString& name) const { return dir.path() + QStringLiteral("/Book/") + name; }
+  platform::FolderItem WriteBookFile(const QString& name, const QByteArray& bytes = QByteArray("x")) {
+    QFile f(bookPath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return platform::FolderItem(bookPath(name));
+  }
+
+  // Places hotspot label index below the toolbar with link as its Tag.
+  StaticTextTag* Hotspot(const QString& link, int index = 0) {
+    StaticTextTag* e = p().HotSpot[index];
+    SetWindowBounds(e, 100, WindowTop(p().buttonbar) + p().buttonbar->height() + 60, 80, 20);
+    e->Tag = link;
+    e->setEnabled(true);
+    return e;
+  }
+  // A release in the middle of a label carrying link.
+  void Click(const QString& link, int index = 0) {
+    Hotspot(link, index);
+    act().HotSpot_MouseUp(index, 5, 5);
+  }
+
+  QStringList Messages() const {
+    QStringList texts;
+    for (const auto& m : host.host.messages) texts << m.text;
+    return texts;
+  }
+  QStringList Activities() const { return pending::calls().activities; }
+  QStringList Started() const {
+    QStringList programs;
+    for (const auto& s : host.host.startedPrograms) programs << s.program;
+    return programs;
+  }
+
+  QTemporaryDir dir;
+  platform::ScopedHost host;
+  std::unique_ptr<Pages> pages;
+  std::vector<Load> loads;
+  QString movie;
+  int plays = 0;
+};
