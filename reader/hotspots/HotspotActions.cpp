@@ -13,6 +13,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/Volume.h"
 #include "tracking/TrackingActions.h"
+#include "tracking/TrackingStartup.h"
 #include "web/FileFetch.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
@@ -78,13 +79,13 @@ void HotspotActions::HotSpot_MouseExit(int) { SetArrowCursor(); }
 
 bool HotspotActions::HotSpot_MouseWheel(int, int, int, int, int) { return false; }
 
-void HotspotActions::ClipTimer_Action() { TrackingActions(&pages_).GetClipBoardResults(); }
+void HotspotActions::ClipTimer_Action() { pages_.tracking().actions().GetClipBoardResults(); }
 
 void HotspotActions::CheckExitTimer_Action() {
   const QString text = platform::host().ClipboardText();
   if (text.left(3).toUpper() != QLatin1String("ZRV")) return;
   pages_.CheckExitTimer->SetMode(0);
-  TrackingActions(&pages_).CloseAndSaveInPlace();
+  pages_.tracking().actions().CloseAndSaveInPlace();
 }
 
 // ---- Shared steps ----
