@@ -1,8 +1,8 @@
 #pragma once
-// Calls that page display and hotspot loading make into parts of the reader that are not
-// built yet (media, narration, study aids, keyboard table, activity reports, the hot-list
-// editor). Each does the least that keeps the reader running and notes that it was called;
-// as each part lands, its call here is replaced by the part's own method.
+// Calls that page display and hotspot loading make into features of the reader that are
+// not built yet (media, narration, study aids, keyboard table, activity reports, the
+// hot-list editor). Each does the least that keeps the reader running and notes that it
+// was called; as each feature lands, its call here is replaced by the feature's own method.
 
 #include <QString>
 #include <QStringList>
