@@ -724,4 +724,95 @@ QImage BookPainter::DrawButton(const QString& fileName) const {
   return img;
 }
 
+QImage BookPainter::DrawBadge(QSize size, const QString& label, const QString& caption) {
+  // Kinds of link by their label: reading and the web blue, activities orange, media
+  // teal, quizzes purple; the rest slate.
+  static const struct {
+    const char* label;
+    QRgb colour;
+  } kinds[] = {{"Page", 0x2a5599}, {"Web", 0x2a5599},  {"Ref", 0x2a5599},   {"Box", 0x2a5599},
+               {"Play", 0xb8621a}, {"Lab", 0xb8621a},  {"Video", 0x1d6a6a}, {"Sound", 0x1d6a6a},
+               {"Picture", 0x1d6a6a}, {"Quiz", 0x6b4a8a}, {"Test", 0x6b4a8a}};
+  QColor colour(0x4a, 0x5a, 0x66);
+  for (const auto& k : kinds)
+    if (label.compare(QLatin1String(k.label), Qt::CaseInsensitive) == 0) colour = QColor(k.colour);
+
+  QImage img(size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const QRectF r = QRectF(img.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const qreal radius = std::min<qreal>(5, size.height() / 3.0);
+  p.setPen(QPen(colour.darker(115), 1));
+  p.setBrush(tint(colour, 0.9));
+  p.drawRoundedRect(r, radius, radius);
+
+  const QFont tagFont = makeFont(false, std::min(11.0, size.height() * 0.45), true);
+  const qreal tagW = std::min(r.width() / 2, QFontMetricsF(tagFont, &img).horizontalAdvance(label) + 14);
+  QPainterPath tag;
+  tag.addRoundedRect(r, radius, radius);
+  QPainterPath left;
+  left.addRect(QRectF(r.left(), r.top(), tagW, r.height()));
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawPath(tag.intersected(left));
+  p.setPen(Qt::white);
+  p.setFont(tagFont);
+  p.drawText(QRectF(r.left(), r.top(), tagW, r.height()), Qt::AlignCenter, label);
+
+  const QFont captionFont = makeFont(false, std::min(13.0, size.height() * 0.5));
+  const QFontMetricsF fm(captionFont, &img);
+  const QRectF text(r.left() + tagW + 7, r.top(), r.width() - tagW - 11, r.height());
+  p.setPen(QColor(0x1e, 0x2a, 0x33));
+  p.setFont(captionFont);
+  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(caption, Qt::ElideRight, text.width()));
+  p.end();
+  return img;
+}
+
+QImage BookPainter::DrawColumnsPicture(const QString& caption) {
+  const QSize size(480, 360);
+  const qreal strip = 44;
+  QImage img(size, QImage::Format_RGB32);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient sky(0, 0, 0, size.height() - strip);
+  sky.setColorAt(0, QColor(0x8f, 0xb8, 0xd8));
+  sky.setColorAt(1, QColor(0xdc, 0xe8, 0xee));
+  p.fillRect(img.rect(), sky);
+
+  // Rows of hexagonal column tops, the nearer rows lower and larger, as at a sea cliff.
+  const qreal ground = size.height() - strip;
+  for (int row = 0; row < 5; ++row) {
+    const qreal hex = 26 + row * 7;
+    const qreal top = 90 + row * 42;
+    for (int i = -1; i * hex * 1.5 < size.width() + hex; ++i) {
+      const qreal cx = i * hex * 1.5 + (row % 2) * hex * 0.75;
+      const qreal cy = top + ((i * 7 + row * 3) % 5) * 4.0;
+      QPolygonF face;
+      for (int k = 0; k < 6; ++k)
+        face << QPointF(cx + hex * 0.75 * std::cos(k * M_PI / 3), cy + hex * 0.3 * std::sin(k * M_PI / 3));
+      // The column's side runs down to the ground below its top.
+      QPolygonF side{face[0], face[1], face[2], face[3], QPointF(face[3].x(), ground), QPointF(face[0].x(), ground)};
+      QLinearGradient shade(face[3], face[0]);
+      const int grey = 0x3a + row * 6;
+      shade.setColorAt(0, QColor(grey, grey + 2, grey + 6));
+      shade.setColorAt(1, QColor(grey + 30, grey + 32, grey + 36));
+      p.setPen(QPen(QColor(0x1c, 0x1e, 0x22), 1));
+      p.setBrush(shade);
+      p.drawPolygon(side);
+      p.setBrush(QColor(0x70 + row * 8, 0x72 + row * 8, 0x76 + row * 8));
+      p.drawPolygon(face);
+    }
+  }
+  p.fillRect(QRectF(0, ground, size.width(), strip), QColor(0xf7, 0xf7, 0xf4));
+  p.setPen(QColor(0x33, 0x33, 0x33));
+  p.setFont(makeFont(false, 14));
+  p.drawText(QRectF(14, ground, size.width() - 28, strip), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
+             caption);
+  p.end();
+  return img;
+}
+
 }  // namespace makebook

@@ -25,6 +25,13 @@ class BookPainter {
   // A toolbar picture by file name ("btnNext.png"); null for a name the tool cannot draw.
   QImage DrawButton(const QString& fileName) const;
 
+  // A page's link button, laid over the page as a hotspot's stamp: a coloured tag with
+  // the label ("Web", "Play" ...) and the caption beside it. The tag's colour follows the
+  // label's kind.
+  static QImage DrawBadge(QSize size, const QString& label, const QString& caption);
+  // A picture of basalt columns with a caption strip, as a hotspot opens it.
+  static QImage DrawColumnsPicture(const QString& caption);
+
  private:
   const BookSource& book_;
   // Figure numbers ("2.3") by page and block index, counted through each chapter.

@@ -100,6 +100,62 @@ QString checkBlock(const Block& b) {
   }
 }
 
+// A name the tool writes into the book folder: a bare file name, never a path.
+bool isBareFileName(const QString& name) {
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// A file of the source folder: relative, and never above it.
+bool isSourcePath(const QString& path) {
+  if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')) ||
+      path.contains(QLatin1Char(':')))
+    return false;
+  for (const QString& part : path.split(QLatin1Char('/')))
+    if (part.isEmpty() || part == QLatin1String("..")) return false;
+  return true;
+}
+
+bool endsWithAny(const QString& name, std::initializer_list<const char*> exts) {
+  for (const char* e : exts)
+    if (name.endsWith(QLatin1String(e), Qt::CaseInsensitive) && name.size() > int(qstrlen(e))) return true;
+  return false;
+}
+
+// "@badge", "@sound", "@picture" and "@bank": the name, then '|'-separated fields.
+QString parseExtra(const QString& directive, const QString& rest, Extra* x) {
+  static const QRegularExpression sizeRe(QStringLiteral("^(\\d+)x(\\d+)$"));
+  QStringList f = rest.split(QLatin1Char('|'));
+  for (QString& field : f) field = field.trimmed();
+  x->name = f.takeFirst();
+  if (!isBareFileName(x->name)) return QStringLiteral("a bare file name must follow @") + directive;
+  if (directive == QLatin1String("badge")) {
+    x->kind = Extra::Kind::Badge;
+    const auto m = sizeRe.match(f.value(0));
+    const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
+    if (!endsWithAny(x->name, {".png"}) || f.size() != 3 || !m.hasMatch() || w < 8 || h < 8 || w > 800 || h > 200 ||
+        f[1].isEmpty() || f[2].isEmpty())
+      return QStringLiteral("@badge needs NAME.png|WIDTHxHEIGHT|LABEL|CAPTION (8 to 800 by 8 to 200)");
+    x->size = QSize(w, h);
+    x->fields = f.mid(1);
+  } else if (directive == QLatin1String("sound")) {
+    x->kind = Extra::Kind::Sound;
+    if (!endsWithAny(x->name, {".wav", ".mid", ".mp3"}) || !f.isEmpty())
+      return QStringLiteral("@sound needs one NAME ending in .wav, .mid or .mp3");
+  } else if (directive == QLatin1String("picture")) {
+    x->kind = Extra::Kind::Picture;
+    if (!endsWithAny(x->name, {".png"}) || f.size() != 2 || f[0] != QLatin1String("columns") || f[1].isEmpty())
+      return QStringLiteral("@picture needs NAME.png|columns|CAPTION");
+    x->fields = f;
+  } else {
+    x->kind = Extra::Kind::Bank;
+    if (!endsWithAny(x->name, {".qiz", ".qz2", ".tst"}) || f.size() != 1 || !isSourcePath(f[0]))
+      return QStringLiteral("@bank needs NAME (.qiz, .qz2 or .tst)|SOURCE, a file below the source folder");
+    x->fields = f;
+  }
+  return {};
+}
+
 }  // namespace
 
 QString LowerRoman(int n) {
@@ -173,6 +229,16 @@ bool ParseBookText(const QString& text, const QString& defaultBookFile, BookSour
         book->store = words[1];
       } else if (name == QLatin1String("zoomstore") && words.size() == 1) {
         book->zoomStore = true;
+      } else if (name == QLatin1String("badge") || name == QLatin1String("sound") ||
+                 name == QLatin1String("picture") || name == QLatin1String("bank")) {
+        Extra x;
+        x.line = no;
+        const QString what = parseExtra(name, trimmed.mid(1 + name.size()).trimmed(), &x);
+        if (!what.isEmpty()) return fail(error, file, no, what);
+        for (const Extra& other : book->extras)
+          if (other.name.compare(x.name, Qt::CaseInsensitive) == 0)
+            return fail(error, file, no, QStringLiteral("%1 is made twice (also line %2)").arg(x.name).arg(other.line));
+        book->extras << x;
       } else {
         return fail(error, file, no, QStringLiteral("unknown directive: ") + trimmed);
       }

@@ -32,6 +32,16 @@ struct PageSource {
   QList<Block> blocks;
 };
 
+// A file the tool makes for the book folder besides the pages, from an '@' line of book.txt.
+struct Extra {
+  enum class Kind { Badge, Sound, Picture, Bank };
+  Kind kind = Kind::Badge;
+  QString name;        // the file written into the book folder
+  QSize size;          // badge: the picture's size
+  QStringList fields;  // badge: label, caption; picture: kind, caption; bank: the source file
+  int line = 0;        // where it is given in book.txt, for messages
+};
+
 struct BookSource {
   QString bookFile;  // "<name>.vlf": the title list's entry and the configuration's file
   QSize pageSize{768, 994};
@@ -47,6 +57,7 @@ struct BookSource {
   QString frontMatterCaption;
   QList<Chapter> chapters;  // ordered by first page
   QMap<int, PageSource> pages;
+  QList<Extra> extras;      // in book.txt order
 
   // The book folder's name: the book file name without its extension.
   QString BookFolderName() const;

@@ -52,6 +52,15 @@
 //     @zoomstore        also the double-size store "<name>@2.zrs", read by the same length
 //                       rule as the book's own store
 //
+//   Files made for the book folder (a file of files/ with the same name replaces them):
+//     @badge NAME.png|WxH|LABEL|CAPTION   a link button for a hotspot's stamp: a coloured
+//                       tag with LABEL ("Web", "Play", "Video", "Quiz" ...) and the caption
+//     @picture NAME.png|columns|CAPTION   a picture of basalt columns with a caption
+//     @sound NAME       a short chime: NAME ends in .wav, .mid or .mp3
+//     @bank NAME|SOURCE a question bank from the plain bank text SOURCE (a file of the
+//                       source folder): NAME ending .qiz is scrambled, .qz2 or .tst
+//                       enciphered under the quiz-data key
+//
 // Exit status 0 on success; otherwise a message on stderr and status 1 (2 for bad usage).
 
 #include <QBuffer>
@@ -66,6 +75,7 @@
 
 #include <cstdio>
 
+#include "BookExtras.h"
 #include "BookPainter.h"
 #include "BookSource.h"
 #include "TextCipher.h"
@@ -154,6 +164,36 @@ bool copyTree(const QString& from, const QString& to) {
   return true;
 }
 
+// The bytes of a file that book.txt asks the tool to make.
+bool makeExtra(const QString& sourceDir, const Extra& x, QByteArray* bytes, QString* error) {
+  const QString where = QStringLiteral("book.txt:%1: ").arg(x.line);
+  switch (x.kind) {
+    case Extra::Kind::Badge:
+      *bytes = pngBytes(BookPainter::DrawBadge(x.size, x.fields[0], x.fields[1]));
+      return true;
+    case Extra::Kind::Picture:
+      *bytes = pngBytes(BookPainter::DrawColumnsPicture(x.fields[1]));
+      return true;
+    case Extra::Kind::Sound:
+      *bytes = ChimeSound(x.name);
+      return true;
+    case Extra::Kind::Bank: {
+      QFile in(QDir(sourceDir).filePath(x.fields[0]));
+      if (!in.open(QIODevice::ReadOnly)) {
+        *error = where + QStringLiteral("cannot read %1: %2").arg(in.fileName(), in.errorString());
+        return false;
+      }
+      QString why;
+      if (!StoredBank(x.name, in.readAll(), bytes, &why)) {
+        *error = where + x.fields[0] + QStringLiteral(": ") + why;
+        return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 int makeBook(const QString& sourceDir, const QString& outDir) {
   BookSource book;
   QString error;
@@ -178,6 +218,15 @@ int makeBook(const QString& sourceDir, const QString& outDir) {
       return 1;
     }
     pages << img;
+  }
+  QList<QPair<QString, QByteArray>> made;
+  for (const Extra& x : book.extras) {
+    QByteArray bytes;
+    if (!makeExtra(sourceDir, x, &bytes, &error)) {
+      complain(error);
+      return 1;
+    }
+    made.append({x.name, bytes});
   }
   QStringList buttons = BookPainter::AlwaysReadButtons();
   for (const QString& b : book.buttons) {
@@ -209,6 +258,7 @@ int makeBook(const QString& sourceDir, const QString& outDir) {
       ok = writeFile(QDir(bookDir).filePath(name + QStringLiteral("@2.zrs")), packStore(doubled, secured));
     }
   }
+  for (const auto& [name, bytes] : made) ok = ok && writeFile(QDir(bookDir).filePath(name), bytes);
   ok = ok && copyTree(QDir(sourceDir).filePath(QStringLiteral("files")), bookDir) &&
        copyTree(QDir(sourceDir).filePath(QStringLiteral("program")), out.absolutePath());
   return ok ? 0 : 1;
