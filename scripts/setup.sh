@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   qt6-multimedia-dev libqt6multimediawidgets6 qt6-speech-dev qt6-speech-flite-plugin
   qt6-webengine-dev
+  gstreamer1.0-plugins-good gstreamer1.0-libav
   libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
