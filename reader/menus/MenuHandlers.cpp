@@ -104,11 +104,13 @@ bool MenuHandlers::cnIcon_MouseDown(int, int, int) { return false; }
 void MenuHandlers::PollTimer_Action() {}
 
 void MenuHandlers::Event_EnableMenuItems() {
-  if (!pages_.LoadComplete) return;
   MyMenuBar& m = AppObject().MyMenu();
-  m.mnuChapFM.SetEnabled(m.mnuChapFM.Visible());
-  for (MenuItem& item : m.mnuChap)
-    if (item.Visible()) item.SetEnabled(true);
+  // Every item has automatic enabling: a refresh first enables them all.
+  m.EnableAll();
+  if (!pages_.LoadComplete) return;
+  m.mnuChap[0].SetEnabled(true);
+  if (settings().PlatformName != QLatin1String("Mac"))
+    for (int i = 1; i <= 22; ++i) m.mnuChap[i].SetEnabled(true);
 }
 
 MenuHandlers::MenuHandlers(Pages& pages) : pages_(pages) {
@@ -116,10 +118,14 @@ MenuHandlers::MenuHandlers(Pages& pages) : pages_(pages) {
   AppObject().MyMenu().onChoose = [this](const QString& name, int index, const QString& tag) {
     MenuChosen(name, index, tag);
   };
+  AppObject().MyMenu().onRefresh = [this] { Event_EnableMenuItems(); };
 }
 
 MenuHandlers::~MenuHandlers() {
-  if (AppObjectExists()) AppObject().MyMenu().onChoose = nullptr;
+  if (AppObjectExists()) {
+    AppObject().MyMenu().onChoose = nullptr;
+    AppObject().MyMenu().onRefresh = nullptr;
+  }
 }
 
 void MenuHandlers::MenuChosen(const QString& name, int index, const QString& tag) {

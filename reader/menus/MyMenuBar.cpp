@@ -24,9 +24,26 @@ MyMenuBar::MyMenuBar() {
     mnuWeb[i] = MenuItem(add(web_, QStringLiteral("Web%1").arg(i), QStringLiteral("mnuWeb"), i), i);
 
   help_ = new QMenu(QStringLiteral("&Help_"));
+  for (QMenu* menu : {file_, contents_, web_})
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this] {
+      if (onRefresh) onRefresh();
+    });
+  QObject::connect(help_, &QMenu::aboutToShow, help_, [this] {
+    if (onRefresh) onRefresh();
+  });
   mnuHelpMenu = MenuItem(help_->menuAction());
   for (int i = 1; i <= 6; ++i)
     mnuHelp[i] = MenuItem(add(help_, QStringLiteral("Help%1").arg(i), QStringLiteral("mnuHelp"), i), i);
+}
+
+void MyMenuBar::EnableAll() {
+  for (QMenu* menu : {file_, contents_, web_, help_}) {
+    menu->menuAction()->setEnabled(true);
+    for (QAction* a : menu->actions()) a->setEnabled(true);
+  }
+  for (QMenu* sub : chapterMenus_)
+    if (sub)
+      for (QAction* a : sub->actions()) a->setEnabled(true);
 }
 
 MyMenuBar::~MyMenuBar() {

@@ -60,6 +60,11 @@ class MyMenuBar {
   MenuItem* AddChapterSection(int chapter, const QString& caption, const QString& tag);
   void ClearChapterSections(int chapter);
   const std::vector<std::unique_ptr<MenuItem>>& ChapterSections(int chapter) const { return sections_[chapter]; }
+  // Every item enabled, as at the start of each menu refresh.
+  void EnableAll();
+  // Called just before a menu opens: the menu refresh.
+  std::function<void()> onRefresh;
+
   // Removes (hides for good) the Contents chapter items above the given number.
   void RemoveChaptersAbove(int highest);
 

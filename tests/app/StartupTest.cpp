@@ -234,3 +234,23 @@ TEST_F(StartupTest, TheContentsMenuTurnsToChaptersSectionsAndFrontMatter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a tracking file only "Tracking Options" stays in the File menu, and the menu
+// refresh lets the student choose it.
+TEST_F(StartupTest, WithoutATrackingFileTheFileMenuOffersTrackingOptions) {
+  book.WriteTitles();
+  book.WriteConfig(kGoodConfig + QStringLiteral("TRACKING|TRUE\r\nFILEMENU1|View\r\nFILEMENU3|Options\r\n"));
+  WritePages(book);
+  Open();
+  ASSERT_EQ(settings().TrackingFilePath, QStringLiteral("None"));
+  MyMenuBar& m = AppObject().MyMenu();
+  ASSERT_TRUE(m.onRefresh);
+  m.onRefresh();
+  EXPECT_FALSE(m.mnuFile[1].Visible());
+  EXPECT_TRUE(m.mnuFile[3].Visible());
+  EXPECT_TRUE(m.mnuFile[3].Enabled());
+}
+
+}  // namespace
