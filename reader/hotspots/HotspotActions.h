@@ -115,6 +115,9 @@ class HotspotActions {
   // Fits the player window to a screen shorter than it; false when the screen check ends
   // the program.
   bool FitPlayerToScreen(FlashRolvy& w, const QString& fileName);
+  // Sizes the activity player to its viewer (the size a file name gives wins) and places
+  // it beside the reader window, centred on it when the book asks for centred boxes.
+  void SizeAndPlacePlayer(FlashRolvy& w, const QSize& nameSize);
   void WriteAndOpenWrapperPage(int width, int height, const platform::FolderItem& framed);
   void PlayInPlace(const hotspots::BoxRecord& r, const platform::FolderItem& movie);
   void StartInPlacePlayer(const hotspots::BoxRecord& r);

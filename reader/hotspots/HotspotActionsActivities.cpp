@@ -88,13 +88,7 @@ void HotspotActions::ShowActivityPlayer(const platform::FolderItem& flashFile) {
   const QString name = flashFile.Name();
   const QSize nameSize = hotspots::NameSize(name);
   w.HTMLV->resize(hotspots::PlayerSizeFor(name, s.PlatformName, s.TitleID));
-  if (nameSize.width() > 0 && nameSize.height() > 0) w.HTMLV->resize(nameSize);
-  w.SetSize(w.HTMLV->width() + 1, w.HTMLV->height() + 1);
-  p.media().PostionFlashRolvy();
-  if (s.CenterDialogBoxes)
-    w.SetTop(p.geometry().y() + (p.display().WindowHeight() - w.Height()) / 2);
-  else
-    w.SetTop(p.geometry().y());
+  SizeAndPlacePlayer(w, nameSize);
 
   if (s.PlatformName == QLatin1String("Mac")) {
     const platform::FolderItem companion = BookFolder().Child(hotspots::WithCode(name, QStringLiteral("htm")));
@@ -157,4 +151,15 @@ void HotspotActions::OpenQuiz(const Click& c, bool enciphered) {
   if (enciphered && c.code.toUpper() == QLatin1String("TST")) text = QStringLiteral("_TST_") + text;
   s.QuizBankText = text;
   p.quizzes().ShowQuizWindow(link.fileName);
+}
+
+void HotspotActions::SizeAndPlacePlayer(FlashRolvy& w, const QSize& nameSize) {
+  Pages& p = pages_;
+  if (nameSize.width() > 0 && nameSize.height() > 0) w.HTMLV->resize(nameSize);
+  w.SetSize(w.HTMLV->width() + 1, w.HTMLV->height() + 1);
+  p.media().PostionFlashRolvy();
+  if (settings().CenterDialogBoxes)
+    w.SetTop(p.geometry().y() + (p.display().WindowHeight() - w.Height()) / 2);
+  else
+    w.SetTop(p.geometry().y());
 }

@@ -172,14 +172,7 @@ void HotspotActions::ShowSizedLocalHTML(const platform::FolderItem& file) {
   }
 
   FlashRolvy& w = p.media().FlashRolvyWindow();
-  const QSize size = hotspots::NameSize(name);
-  if (size.width() > 0 && size.height() > 0) w.HTMLV->resize(size);
-  w.SetSize(w.HTMLV->width() + 1, w.HTMLV->height() + 1);
-  p.media().PostionFlashRolvy();
-  if (s.CenterDialogBoxes)
-    w.SetTop(p.geometry().y() + (p.display().WindowHeight() - w.Height()) / 2);
-  else
-    w.SetTop(p.geometry().y());
+  SizeAndPlacePlayer(w, hotspots::NameSize(name));
   if (s.ScreenAvailHeight < w.Height() && !FitPlayerToScreen(w, name)) return;
   LoadViewer(*w.HTMLV, page);
   App::DoEvents();
