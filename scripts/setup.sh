@@ -15,6 +15,7 @@ packages=(
   qt6-webengine-dev
   gstreamer1.0-plugins-good gstreamer1.0-libav
   libgl-dev
+  fonts-dejavu-core fonts-urw-base35
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
