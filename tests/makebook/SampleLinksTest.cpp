@@ -26,8 +26,6 @@ const platform::FolderItem kBook(kProgramFolder.filePath(QStringLiteral("sample"
 constexpr int kLastPage = 12;
 constexpr int kFrontMatter = 2;
 
-// Videos the build has no tool to make; their links are still on the pages.
-const QSet<QString> kNotShipped{QStringLiteral("river.mp4")};
 // The link whose type the reader does not know, kept to show its message.
 const QString kUnsupportedLink = QStringLiteral("notes.xyz");
 
@@ -81,7 +79,7 @@ QString problemOf(const QString& link) {
   const QString code = hotspots::TypeCode(link).toUpper();
   const QString target = hotspots::LinkTarget(link);
   const auto needFile = [](const QString& name, bool subPath = false) {
-    return bookFileExists(name, subPath) || kNotShipped.contains(name) ? QString() : QStringLiteral("no file ") + name;
+    return bookFileExists(name, subPath) ? QString() : QStringLiteral("no file ") + name;
   };
   if (code == QLatin1String("DEF"))
     return definedTerms().contains(target.toLower()) ? QString() : QStringLiteral("term not in defs.dat");
@@ -265,6 +263,29 @@ TEST(SampleLinks, ChimeSoundsAreCompleteInEachFormat) {
   EXPECT_EQ(mp3.size() % 32, 0);
   for (int at = 0; at < mp3.size(); at += 32) ASSERT_EQ(be(mp3, at, 4), 0xffff14c0u) << "frame at " << at;
   EXPECT_NEAR(mp3.size() / 32 * 384 / 48000.0, 1.35, 0.05);
+}
+
+// The river video: a RIFF AVI whose sizes add up, with 36 Motion JPEG frames that decode
+// and an index entry for each.
+TEST(SampleLinks, TheRiverVideoIsACompleteMotionJpegFile) {
+  const QByteArray avi = readAll(kBook.Child(QStringLiteral("river.avi")).Path());
+  ASSERT_GE(avi.size(), 256);
+  EXPECT_EQ(avi.left(4), "RIFF");
+  EXPECT_EQ(le(avi, 4, 4), quint32(avi.size() - 8));
+  EXPECT_EQ(avi.mid(8, 4), "AVI ");
+  const int movi = int(avi.indexOf("movi"));
+  ASSERT_GT(movi, 0);
+  int frames = 0;
+  for (int at = movi + 4; avi.mid(at, 4) == "00dc"; ++frames) {
+    const int size = int(le(avi, at + 4, 4));
+    ASSERT_LE(at + 8 + size, avi.size());
+    EXPECT_FALSE(QImage::fromData(avi.mid(at + 8, size), "JPG").isNull()) << "frame " << frames;
+    at += 8 + size + (size % 2);
+  }
+  EXPECT_EQ(frames, 36);
+  const int idx1 = int(avi.lastIndexOf("idx1"));
+  ASSERT_GT(idx1, movi);
+  EXPECT_EQ(le(avi, idx1 + 4, 4), quint32(frames * 16));
 }
 
 }  // namespace

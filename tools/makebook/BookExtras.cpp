@@ -1,6 +1,10 @@
 #include "BookExtras.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QList>
+#include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 
 #include <algorithm>
@@ -250,6 +254,125 @@ bool StoredBank(const QString& fileName, const QByteArray& source, QByteArray* s
     return true;
   }
   return bankFail(error, QStringLiteral("a bank's name ends in .qiz, .qz2 or .tst"));
+}
+
+}  // namespace makebook
+
+namespace makebook {
+
+namespace {
+
+void put32(QByteArray& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+}
+void put16(QByteArray& b, uint16_t v) {
+  b.append(char(v & 0xFF));
+  b.append(char(v >> 8));
+}
+QByteArray chunk(const char* id, const QByteArray& data) {
+  QByteArray c(id, 4);
+  put32(c, uint32_t(data.size()));
+  c += data;
+  if (data.size() % 2) c.append('\0');
+  return c;
+}
+QByteArray list(const char* type, const QByteArray& data) {
+  QByteArray body(type, 4);
+  body += data;
+  return chunk("LIST", body);
+}
+
+QImage riverFrame(int w, int h, int frame, int frames) {
+  QImage img(w, h, QImage::Format_RGB32);
+  QPainter g(&img);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.fillRect(img.rect(), QColor(96, 140, 72));
+  // The river winds across the picture; its ripples drift downstream frame by frame.
+  QPainterPath bank;
+  bank.moveTo(0, h * 0.35);
+  bank.cubicTo(w * 0.3, h * 0.15, w * 0.6, h * 0.75, w, h * 0.5);
+  bank.lineTo(w, h * 0.75);
+  bank.cubicTo(w * 0.6, h * 1.0, w * 0.3, h * 0.4, 0, h * 0.62);
+  bank.closeSubpath();
+  g.fillPath(bank, QColor(52, 108, 168));
+  g.setClipPath(bank);
+  g.setPen(QPen(QColor(180, 210, 240), 2));
+  const double shift = double(frame) / frames * 60.0;
+  for (int i = -2; i < 14; ++i) {
+    const double x = i * 30.0 + shift;
+    g.drawArc(QRectF(x, h * 0.3 + (i % 3) * 22.0, 24, 10), 0, 180 * 16);
+    g.drawArc(QRectF(x + 12, h * 0.45 + (i % 2) * 18.0, 20, 8), 0, 180 * 16);
+  }
+  g.setClipping(false);
+  g.setPen(Qt::white);
+  g.drawText(QRect(0, h - 24, w - 8, 20), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("River erosion"));
+  return img;
+}
+
+}  // namespace
+
+QByteArray RiverVideo() {
+  const int w = 320, h = 240, fps = 12, frames = 36;
+  QByteArray movi, index;
+  uint32_t largest = 0;
+  for (int i = 0; i < frames; ++i) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    riverFrame(w, h, i, frames).save(&buffer, "JPG", 80);
+    // Index offsets count from the "movi" type, four bytes before the first chunk.
+    index += QByteArray("00dc", 4);
+    put32(index, 0x10);  // a key frame
+    put32(index, uint32_t(4 + movi.size()));
+    put32(index, uint32_t(jpeg.size()));
+    largest = std::max(largest, uint32_t(jpeg.size()));
+    movi += chunk("00dc", jpeg);
+  }
+
+  QByteArray avih;
+  put32(avih, 1000000 / fps);
+  put32(avih, largest * fps);
+  put32(avih, 0);
+  put32(avih, 0x10);  // has an index
+  put32(avih, frames);
+  put32(avih, 0);
+  put32(avih, 1);
+  put32(avih, largest);
+  put32(avih, w);
+  put32(avih, h);
+  for (int i = 0; i < 4; ++i) put32(avih, 0);
+
+  QByteArray strh("vidsMJPG", 8);
+  put32(strh, 0);
+  put16(strh, 0);
+  put16(strh, 0);
+  put32(strh, 0);
+  put32(strh, 1);
+  put32(strh, fps);
+  put32(strh, 0);
+  put32(strh, frames);
+  put32(strh, largest);
+  put32(strh, 0xFFFFFFFF);
+  put32(strh, 0);
+  put16(strh, 0);
+  put16(strh, 0);
+  put16(strh, uint16_t(w));
+  put16(strh, uint16_t(h));
+
+  QByteArray strf;
+  put32(strf, 40);
+  put32(strf, w);
+  put32(strf, h);
+  put16(strf, 1);
+  put16(strf, 24);
+  strf += QByteArray("MJPG", 4);
+  put32(strf, uint32_t(w * h * 3));
+  for (int i = 0; i < 4; ++i) put32(strf, 0);
+
+  const QByteArray hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+  QByteArray body("AVI ", 4);
+  body += hdrl + list("movi", movi) + chunk("idx1", index);
+  return chunk("RIFF", body);
 }
 
 }  // namespace makebook

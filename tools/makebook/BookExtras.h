@@ -14,6 +14,10 @@ namespace makebook {
 // extension.
 QByteArray ChimeSound(const QString& fileName);
 
+// A three-second video of a river seen from above (320 x 240, 12 frames a second): an AVI
+// file of Motion JPEG frames with its index, which the desktop's media framework plays.
+QByteArray RiverVideo();
+
 // A bank in the stored form its extension names: ".qiz" the scrambled text (shift 3),
 // ".qz2" and ".tst" one Base64 line of the text enciphered under the quiz-data password.
 // The source is the bank text: the title on the first line, then one record per line

@@ -122,7 +122,7 @@ bool endsWithAny(const QString& name, std::initializer_list<const char*> exts) {
   return false;
 }
 
-// "@badge", "@sound", "@picture" and "@bank": the name, then '|'-separated fields.
+// "@badge", "@sound", "@video", "@picture" and "@bank": the name, then '|'-separated fields.
 QString parseExtra(const QString& directive, const QString& rest, Extra* x) {
   static const QRegularExpression sizeRe(QStringLiteral("^(\\d+)x(\\d+)$"));
   QStringList f = rest.split(QLatin1Char('|'));
@@ -142,6 +142,9 @@ QString parseExtra(const QString& directive, const QString& rest, Extra* x) {
     x->kind = Extra::Kind::Sound;
     if (!endsWithAny(x->name, {".wav", ".mid", ".mp3"}) || !f.isEmpty())
       return QStringLiteral("@sound needs one NAME ending in .wav, .mid or .mp3");
+  } else if (directive == QLatin1String("video")) {
+    x->kind = Extra::Kind::Video;
+    if (!endsWithAny(x->name, {".avi"}) || !f.isEmpty()) return QStringLiteral("@video needs one NAME ending in .avi");
   } else if (directive == QLatin1String("picture")) {
     x->kind = Extra::Kind::Picture;
     if (!endsWithAny(x->name, {".png"}) || f.size() != 2 || f[0] != QLatin1String("columns") || f[1].isEmpty())
@@ -229,7 +232,7 @@ bool ParseBookText(const QString& text, const QString& defaultBookFile, BookSour
         book->store = words[1];
       } else if (name == QLatin1String("zoomstore") && words.size() == 1) {
         book->zoomStore = true;
-      } else if (name == QLatin1String("badge") || name == QLatin1String("sound") ||
+      } else if (name == QLatin1String("badge") || name == QLatin1String("sound") || name == QLatin1String("video") ||
                  name == QLatin1String("picture") || name == QLatin1String("bank")) {
         Extra x;
         x.line = no;

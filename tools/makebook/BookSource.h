@@ -34,7 +34,7 @@ struct PageSource {
 
 // A file the tool makes for the book folder besides the pages, from an '@' line of book.txt.
 struct Extra {
-  enum class Kind { Badge, Sound, Picture, Bank };
+  enum class Kind { Badge, Sound, Picture, Bank, Video };
   Kind kind = Kind::Badge;
   QString name;        // the file written into the book folder
   QSize size;          // badge: the picture's size

@@ -57,6 +57,7 @@
 //                       tag with LABEL ("Web", "Play", "Video", "Quiz" ...) and the caption
 //     @picture NAME.png|columns|CAPTION   a picture of basalt columns with a caption
 //     @sound NAME       a short chime: NAME ends in .wav, .mid or .mp3
+//     @video NAME       a three-second river video: NAME ends in .avi (Motion JPEG)
 //     @bank NAME|SOURCE a question bank from the plain bank text SOURCE (a file of the
 //                       source folder): NAME ending .qiz is scrambled, .qz2 or .tst
 //                       enciphered under the quiz-data key
@@ -176,6 +177,9 @@ bool makeExtra(const QString& sourceDir, const Extra& x, QByteArray* bytes, QStr
       return true;
     case Extra::Kind::Sound:
       *bytes = ChimeSound(x.name);
+      return true;
+    case Extra::Kind::Video:
+      *bytes = RiverVideo();
       return true;
     case Extra::Kind::Bank: {
       QFile in(QDir(sourceDir).filePath(x.fields[0]));
