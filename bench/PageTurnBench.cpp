@@ -16,7 +16,7 @@
 
 #include "app/App.h"
 #include "platform/ScriptedHost.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/Host.h"
 #include "study/StudyAids.h"
 #include "tracking/TrackingStartup.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 #include "window/PagesComponents.h"
 

@@ -12,7 +12,7 @@
 #include "platform/FolderItem.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 
 void BookStartup::LoadDAT() {

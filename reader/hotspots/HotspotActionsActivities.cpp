@@ -10,7 +10,7 @@
 #include "platform/Host.h"
 #include "platform/TextEncodings.h"
 #include "quizzes/QuizLaunchers.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 #include "window/Timer.h"
 #include "window/WebView.h"

@@ -15,7 +15,7 @@
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 
 using platform::Answer;

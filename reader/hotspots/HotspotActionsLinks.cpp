@@ -17,7 +17,7 @@
 #include "study/StudyAids.h"
 #include "web/WebEdition.h"
 #include "window/Controls.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 #include "window/WebView.h"
 

@@ -12,7 +12,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/TextEncodings.h"
 #include "window/Controls.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 #include "window/Timer.h"
 #include "window/WebView.h"

@@ -9,7 +9,7 @@
 #include "platform/Volume.h"
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
 

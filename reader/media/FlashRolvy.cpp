@@ -9,7 +9,7 @@
 #include "tracking/ResultMessage.h"
 #include "tracking/TrackingActions.h"
 #include "window/Controls.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 #include "window/Timer.h"
 #include "window/WebView.h"

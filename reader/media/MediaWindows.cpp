@@ -4,7 +4,7 @@
 #include "platform/FolderItem.h"
 #include "platform/Host.h"
 #include "window/Controls.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 #include "window/Timer.h"
 #include "window/WebView.h"

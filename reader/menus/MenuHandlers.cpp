@@ -2,7 +2,7 @@
 
 #include "media/MediaWindows.h"
 #include "menus/MyMenuBar.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/PendingServices.h"
 #include "tracking/TrackingActions.h"
 #include "tracking/TrackingStartup.h"

@@ -33,6 +33,12 @@ FolderItem FolderItem::Child(const QString& name) const {
   return FolderItem(exact);
 }
 
+FolderItem FolderItem::InternalPath(const QString& path) const {
+  FolderItem item = *this;
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) item = item.Child(part);
+  return item;
+}
+
 FolderItem FolderItem::Parent() const {
   if (IsNull()) return FolderItem();
   const QFileInfo info(m_path);

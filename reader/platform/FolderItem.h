@@ -22,6 +22,10 @@ class FolderItem {
   // entry (in name order) whose name matches without regard to case, else the item of
   // the exact name, which does not exist. Null for a null item or an empty name.
   FolderItem Child(const QString& name) const;
+  // An entry below this folder by a multi-part path of the program's own making
+  // ("sub/name.png", "/" between the parts, each looked up like Child). Never for a name
+  // that comes from a book, a download, a link or a person: those go through SafeChild.
+  FolderItem InternalPath(const QString& path) const;
   FolderItem Parent() const;  // null at the root
   QList<FolderItem> Items() const;  // the entries of this folder, in name order
 

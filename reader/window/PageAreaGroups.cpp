@@ -13,7 +13,7 @@
 #include "window/ControlDesign.h"
 #include "window/ControlGroups.h"
 #include "window/Controls.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 
 #include <QCursor>

@@ -16,7 +16,7 @@
 #include "web/HTTPSocket.h"
 #include "web/WebEdition.h"
 #include "window/Controls.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 #include "window/Timer.h"
 

@@ -14,7 +14,7 @@
 #include "window/Anchors.h"
 #include "window/ControlDesign.h"
 #include "window/ControlGroups.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Pages.h"
 
 using namespace design;

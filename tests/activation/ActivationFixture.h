@@ -22,7 +22,7 @@
 #include "window/Controls.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "window/Timer.h"
 #include "window/WebView.h"
 

@@ -4,7 +4,7 @@
 
 #include "ActivationFixture.h"
 #include "quizzes/QuizLaunchers.h"
-#include "window/PageDisplay.h"
+#include "display/PageDisplay.h"
 #include "web/WebEdition.h"
 
 namespace {

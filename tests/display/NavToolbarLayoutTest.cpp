@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/NavToolbarLayout.h"
+#include "display/NavToolbarLayout.h"
 
 using namespace navbar;
 

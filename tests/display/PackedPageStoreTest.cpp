@@ -11,7 +11,7 @@
 #include "BookFixture.h"
 #include "DisplayFixture.h"
 #include "app/PageStoreCheck.h"
-#include "window/PackedPageStore.h"
+#include "display/PackedPageStore.h"
 
 using namespace pagestore;
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/PageLabels.h"
+#include "display/PageLabels.h"
 
 using namespace pagelabels;
 

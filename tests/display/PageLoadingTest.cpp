@@ -13,7 +13,7 @@
 #include "hotspots/HotspotLoader.h"
 #include "menus/MyMenuBar.h"
 #include "web/FileFetch.h"
-#include "window/PackedPageStore.h"
+#include "display/PackedPageStore.h"
 
 namespace {
 

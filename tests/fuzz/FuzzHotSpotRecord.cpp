@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "hotspots/HotSpotRecord.h"
-#include "window/PageLabels.h"
+#include "display/PageLabels.h"
 
 extern const char* const kFuzzSeeds[] = {
     "HOT|100|200|50|20|ch2.pag|star.png|\r\nTXT|100|765|200|22|hardness^Hardness||\r\n",

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "window/PackedPageStore.h"
+#include "display/PackedPageStore.h"
 
 // The driver takes seeds as C strings, so none holds a zero byte: they are lengths that lie.
 extern const char* const kFuzzSeeds[] = {

@@ -23,9 +23,9 @@
 #include "platform/PathGuard.h"
 #include "platform/TextEncodings.h"
 #include "web/FileFetch.h"
-#include "window/NavToolbarLayout.h"
-#include "window/PackedPageStore.h"
-#include "window/PageLabels.h"
+#include "display/NavToolbarLayout.h"
+#include "display/PackedPageStore.h"
+#include "display/PageLabels.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
 
