@@ -113,9 +113,11 @@ class Test : public QDialog {
   int TotalPossible = 0;
   QString WebFile;
 
+ // Every close of the dialog (accept, reject, done) ends in the scored close.
+  void done(int result) override;
+
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void done(int result) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
