@@ -355,3 +355,31 @@ TEST_F(TestWindowTest, WithoutATrackingFileOrQuestionsNothingIsWritten) {
   EXPECT_EQ(Records(path), 1);
   EXPECT_FALSE(p().PollTimer->Enabled());
 }
+
+TEST_F(TestWindowTest, TheButtonBarIsLaidOutFromTheBooksPictures) {
+  QImage button(79, 22, QImage::Format_RGB32);
+  button.fill(Qt::darkBlue);
+  for (const char* name : {"buttonbar.png", "btnqClose.png", "btnqBack.png", "btnqNext.png", "btnqCheck.png"})
+    ASSERT_TRUE(button.save(BookPath(QString::fromLatin1(name)), "PNG"));
+  // btnqStudy.png is missing: that button keeps its design width.
+  struct Case {
+    int zoom;
+    QList<int> lefts;
+    int width;
+  } cases[] = {{1, {10, 89, 168, 247, 326}, 79}, {2, {20, 178, 336, 494, 652}, 158}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    settings().ZoomFactor = c.zoom;
+    ::Test& t = Open(Bank(QStringLiteral("T"), kMixed));
+    QList<int> lefts;
+    for (Canvas* b : {t.btnqClose, t.btnqBack, t.btnqNext, t.btnqCheck, t.btnqStudy}) lefts << b->x();
+    EXPECT_EQ(lefts, c.lefts);
+    EXPECT_EQ(t.btnqCheck->width(), c.width);
+    EXPECT_EQ(t.btnqStudy->width(), 79);
+    EXPECT_FALSE(t.btnqClose->Backdrop.isNull());
+    EXPECT_TRUE(t.btnqStudy->Backdrop.isNull());
+    EXPECT_EQ(t.buttonbar->width(), 737);
+    t.AlreadySaved = true;
+    t.CloseWindow();
+  }
+}
