@@ -176,7 +176,7 @@ bool QuizLaunchers::btnFinal_MouseDown(int, int) {
 
 void QuizLaunchers::ShowQuizWindow(const QString&) {
   ReleaseQuizWindow();
-  QuizWindow(&pages_).exec();
+  QuizWindow(&pages_).Run();
   ReleaseQuizWindow();
 }
 
