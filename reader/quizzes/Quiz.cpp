@@ -166,6 +166,10 @@ void Quiz::Run() {
 
 void Quiz::Event_Open() {
   Settings& s = settings();
+  // Taken before the pictures load: a fetch lets other clicks run, which may launch again.
+  const QString bank = s.QuizBankText;
+  const bool preTest = s.PreTestFlag;
+  preTest_ = preTest;
   if (pages_) pages_->PollTimer->SetEnabled(false);
   if (s.PlatformName == QLatin1String("Mac")) {
     for (int i = 1; i <= 4; ++i) {
@@ -178,7 +182,7 @@ void Quiz::Event_Open() {
   move(quizzes::PlaceQuizWindow(pages_ ? pages_->geometry() : QRect(), size(), s.PagePosition, s.CenterDialogBoxes,
                                 platform::host().AvailableGeometry().width()));
   LoadGraphics();
-  const quizzes::QuizPlan plan = quizzes::PlanQuiz(s.QuizBankText, s.PreTestFlag);
+  const quizzes::QuizPlan plan = quizzes::PlanQuiz(bank, preTest);
   QuizTitle = plan.title;
   setWindowTitle(QuizTitle);
   s.QuizBankText = plan.bankText;
@@ -362,7 +366,7 @@ void Quiz::ShowSavedAnswer() {
   design::SetTextColour(stComment, quizzes::FeedbackColour(v));
   stComment->setText(v);
   stComment->setVisible(true);
-  if (settings().PreTestFlag) {
+  if (preTest_) {
     stComment1->setText(q.reviewTopic);
     stComment1->setVisible(true);
   }
@@ -561,7 +565,7 @@ bool Quiz::btnqStudy_MouseDown(int, int) {
   g.totalCorrect = TotalCorrect;
   g.totalPossible = TotalPossible;
   g.percentScore = PercentScore;
-  g.preTest = s.PreTestFlag;
+  g.preTest = preTest_;
   g.showPageRefs = s.ShowPageRefs;
   g.questions = questions;
   g.fAnswer = FAnswer;

@@ -111,6 +111,7 @@ class Quiz : public QDialog {
 
   Pages* pages_;
   bool closed_ = false;
+  bool preTest_ = false;  // PreTestFlag as the quiz opened
 };
 
 // The one Quiz window: made on first use, gone once released after it closed.

@@ -184,6 +184,9 @@ void Test::Run() {
 
 void Test::Event_Open() {
   Settings& s = settings();
+  // Taken before the pictures load: a fetch lets other clicks run, which may launch again.
+  const QString bank = s.QuizBankText;
+  const bool preTest = s.PreTestFlag;
   if (pages_) pages_->PollTimer->SetEnabled(false);
   if (s.PlatformName == QLatin1String("Mac")) {
     for (int k = 1; k <= 4; ++k) {
@@ -203,7 +206,7 @@ void Test::Event_Open() {
 
   LoadGraphics();
 
-  const quizzes::TestPlan plan = quizzes::PlanTest(s.QuizBankText);
+  const quizzes::TestPlan plan = quizzes::PlanTest(bank);
   QuizTitle = plan.title;
   setWindowTitle(QuizTitle);
   randQ = plan.records;
@@ -212,7 +215,7 @@ void Test::Event_Open() {
   stMinutesLeft->setText(QString::number(MaxMinutes));
   pbTimer->setMaximum(MaxMinutes);
   quizzes::Shuffle(randQ);
-  questions = quizzes::TakeQuestions(randQ, qTotal, s.PreTestFlag);
+  questions = quizzes::TakeQuestions(randQ, qTotal, preTest);
   qyourAnswer = QStringList(qTotal + 1, QString());
   FAnswer = QStringList(qTotal + 1, QString());
   btnqStudy->setVisible(false);

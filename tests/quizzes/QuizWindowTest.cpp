@@ -215,3 +215,24 @@ TEST_F(QuizWindowTest, ResultsKeptInTheBrowserGoToTheScorePage) {
   // Only the unanswered-questions box: no score message.
   EXPECT_EQ(host.host.messages.size(), 1);
 }
+
+TEST_F(QuizWindowTest, APreTestKeepsTheBankOrderAndShowsWhatToReview) {
+  settings().TrackingFilePath = QStringLiteral("None");
+  settings().PreTestFlag = true;
+  Quiz& q = Open(Bank(QStringLiteral("Chapter 3 Pre-test"),
+                      {QStringLiteral("TF|One?|T"), QStringLiteral("TF|Two?|F"), QStringLiteral("TF|Three?|T")}));
+  // The first record ("never") is asked too, and the order is the bank's.
+  ASSERT_EQ(q.qTotal, 4);
+  EXPECT_EQ(q.questions[1].question, QStringLiteral("never"));
+  EXPECT_EQ(q.questions[4].question, QStringLiteral("Three?"));
+  settings().PreTestFlag = false;  // a later launch must not change this run
+  q.btnqCheck_MouseDown(0, 0);
+  EXPECT_TRUE(host.host.messages.last().text.endsWith(QStringLiteral("Your score is: .00%\n\n")));
+  q.btnqNext_MouseDown(0, 0);
+  EXPECT_FALSE(q.stComment1->isHidden());
+  EXPECT_EQ(q.stComment1->text(), QStringLiteral("topic"));
+  q.btnqStudy_MouseDown(0, 0);
+  const QString html = QString::fromUtf8(platform::TemporaryFolder().Child(QStringLiteral("study.htm")).ReadAll());
+  EXPECT_TRUE(html.contains(QStringLiteral("> Question: 2: One?</span>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("You should carefully study topic")));
+}
