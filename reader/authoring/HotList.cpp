@@ -105,7 +105,8 @@ HotList::HotList(Pages& pages) : QWidget(nullptr, Qt::Window | Qt::CustomizeWind
                                  pages_(pages) {
   setObjectName(QStringLiteral("HotList"));
   setWindowTitle(QStringLiteral("HotLinks"));
-  setMinimumSize(64, 64);
+  // Narrower than its buttons it never gets: the width springs back to 365 at once.
+  setMinimumSize(kMinWidth, 64);
   setMaximumSize(32000, 32000);
   setAutoFillBackground(true);
   QPalette pal = palette();
