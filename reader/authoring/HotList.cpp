@@ -9,6 +9,7 @@
 #include <QMoveEvent>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -42,9 +43,10 @@ constexpr int kMinWidth = 365;
 
 const QString kCouldNotWrite = QStringLiteral("Could not write file: ");
 
+// The system font at 11, as the layout's control sizes were drawn for it (11 pixels).
 QFont listFont() {
   QFont f = QApplication::font();
-  f.setPointSize(11);
+  f.setPixelSize(11);
   return f;
 }
 
@@ -155,6 +157,8 @@ void HotList::Layout() {
   lbHot->setObjectName(QStringLiteral("lbHot"));
   lbHot->setFont(font);
   place(lbHot, 0, 0, 0, 72, 364, 334);
+  lbHot->verticalHeader()->setDefaultSectionSize(18);
+  lbHot->setWordWrap(false);
   lbHot->CellClick = [this](int r, int c) { lbHot_CellClick(r, c); };
   lbHot->CellKeyDown = [this](int r, int c, const QString& k) { return lbHot_CellKeyDown(r, c, k); };
   lbHot->CellAction = [this](int r, int c) { lbHot_CellAction(r, c); };
@@ -250,6 +254,8 @@ void HotList::Layout() {
   lbChapters->setObjectName(QStringLiteral("lbChapters"));
   place(lbChapters, gx, gy, -3, 599, 364, 104);
   lbChapters->verticalHeader()->setVisible(false);
+  lbChapters->verticalHeader()->setDefaultSectionSize(18);
+  lbChapters->setWordWrap(false);
   lbChapters->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   lbChapters->setSortingEnabled(false);
   lbChapters->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -275,11 +281,12 @@ void HotList::PlaceChildren() {
     lbHot->setColumnWidth(c, fixed[c]);
     used += fixed[c];
   }
-  const int rest = std::max(0, lbHot->viewport()->width() - used);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int rest = std::max(0, lbHot->width() - 2 * lbHot->frameWidth() - used);
   lbHot->setColumnWidth(6, rest * 2 / 3);
   lbHot->setColumnWidth(7, rest - rest * 2 / 3);
   // A quarter, nothing (the Enabled ticks), a quarter and a half.
-  const int cw = lbChapters->viewport()->width();
+  const int cw = std::max(0, lbChapters->width() - 2 * lbChapters->frameWidth() - bar);
   lbChapters->setColumnWidth(0, cw / 4);
   lbChapters->setColumnWidth(1, 0);
   lbChapters->setColumnWidth(2, cw / 4);
