@@ -1,5 +1,7 @@
 #include "MenuHandlers.h"
 
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "media/MediaWindows.h"
 #include "menus/MyMenuBar.h"
 #include "display/PageDisplay.h"
@@ -177,7 +179,7 @@ int tagNumber(const QString& tag) {
 }  // namespace
 
 void MenuHandlers::mnuChap_Action(const QString& tag) {
-  if (settings().AuthoringMode) pending::HotListWindow().SaveHotListData();
+  if (settings().AuthoringMode) pages_.authoring().HotListWindow().SaveHotListData();
   pages_.media().StopSoundVideo();
   pages_.CurPage = tagNumber(tag) + pages_.FMPages;
   pages_.display().LoadPage();
