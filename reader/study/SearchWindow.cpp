@@ -12,10 +12,17 @@
 #include "window/Controls.h"
 #include "window/Pages.h"
 
-void SearchHitModel::SetHits(QVector<study::SearchHit> hits) {
+void SearchHitModel::SetHits(const study::SearchText* text, QVector<study::SearchText::HitLine> hits, int fmPages) {
   beginResetModel();
+  text_ = text;
   hits_ = std::move(hits);
+  fmPages_ = fmPages;
   endResetModel();
+}
+
+study::SearchHit SearchHitModel::Hit(int row) const {
+  if (!text_ || row < 0 || row >= hits_.size()) return {};
+  return text_->HitOf(hits_[row], fmPages_);
 }
 
 int SearchHitModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(hits_.size()); }
@@ -23,8 +30,8 @@ int SearchHitModel::columnCount(const QModelIndex& parent) const { return parent
 
 QVariant SearchHitModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= hits_.size() || role != Qt::DisplayRole) return QVariant();
-  const study::SearchHit& h = hits_[index.row()];
-  return index.column() == 0 ? h.label : h.line;
+  if (index.column() == 0) return study::SearchText::PageLabel(hits_[index.row()].page, fmPages_);
+  return Hit(index.row()).line;
 }
 
 QVariant SearchHitModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -88,7 +95,8 @@ void Search::Event_Open() {
   if (s.PlatformName == QLatin1String("Mac")) SwapLeft(pbContinue, pbCancel);
   const QString term = p.tfSearch->text();
   const study::SearchText& text = p.study().SearchIndexText();
-  model_->SetHits(text.Hits(term, study::SearchPageMarker(s.VLFFileName), p.DeductCoverFromLastPage, p.FMPages));
+  model_->SetHits(&text, text.HitLines(term, study::SearchPageMarker(s.VLFFileName), p.DeductCoverFromLastPage),
+                  p.FMPages);
   lbPages->header()->setVisible(true);
   lbPages->header()->setSectionsClickable(false);
   lbPages->header()->setStretchLastSection(true);
@@ -97,7 +105,7 @@ void Search::Event_Open() {
 
 QString Search::Cell(int row, int column) const {
   if (row < 0 || row >= model_->rowCount()) return QString();
-  const study::SearchHit& h = model_->Hits()[row];
+  const study::SearchHit h = model_->Hit(row);
   return column == 0 ? h.label : h.line;
 }
 

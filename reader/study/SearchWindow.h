@@ -17,8 +17,9 @@ class QTreeView;
 class SearchHitModel : public QAbstractTableModel {
  public:
   explicit SearchHitModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
-  void SetHits(QVector<study::SearchHit> hits);
-  const QVector<study::SearchHit>& Hits() const { return hits_; }
+  // The hits of a search text, which must outlive the model; rows are made as shown.
+  void SetHits(const study::SearchText* text, QVector<study::SearchText::HitLine> hits, int fmPages);
+  study::SearchHit Hit(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -26,7 +27,9 @@ class SearchHitModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  QVector<study::SearchHit> hits_;
+  const study::SearchText* text_ = nullptr;
+  QVector<study::SearchText::HitLine> hits_;
+  int fmPages_ = 0;
 };
 
 class Search : public QDialog {

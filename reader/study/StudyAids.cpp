@@ -163,8 +163,8 @@ void StudyAids::ReadSearchFile() {
   if (!file.Exists()) return;
   bool ok = false;
   const QByteArray bytes = file.ReadAll(&ok);
-  s.SearchIndex = ok ? study::DecodeSearchFile(bytes) : QString();
-  search_ = study::SearchText(s.SearchIndex);
+  search_ = study::SearchText::FromUtf8(ok ? study::DecodeSearchFileUtf8(bytes) : QByteArray());
+  s.SearchIndex = search_.Text();
 }
 
 const study::SearchText& StudyAids::SearchIndexText() {

@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
 
 #include "app/BuiltInKeys.h"
 #include "app/CipherTable.h"
@@ -107,30 +110,110 @@ QString SearchPageMarker(const QString& vlfFileName) {
   return QStringLiteral("%----------------------- Page");
 }
 
-QString NormaliseSearchText(const QString& plain) {
-  QString text;
-  text.reserve(plain.size() + plain.size() / 32);
-  for (qsizetype i = 0; i < plain.size(); ++i) {
-    const QChar c = plain[i];
-    if (c == QLatin1Char('\r')) {
-      if (i + 1 < plain.size() && plain[i + 1] == QLatin1Char('\n')) ++i;
-      text += QStringLiteral("\r\n");
-    } else if (c == QLatin1Char('\n')) {
-      text += QStringLiteral("\r\n");
-    } else {
-      text += c;
-    }
+namespace {
+
+// Every CR is followed by LF and every LF follows a CR.
+bool allLinesEndInCrLf(const QByteArray& text) {
+  const char* p = text.constData();
+  const char* end = p + text.size();
+  qsizetype crs = 0;
+  for (const char* at = static_cast<const char*>(memchr(p, '\r', size_t(end - p))); at;
+       at = static_cast<const char*>(memchr(at + 1, '\r', size_t(end - at - 1)))) {
+    if (at + 1 >= end || at[1] != '\n') return false;
+    ++crs;
   }
-  const qsizetype first = text.indexOf(QStringLiteral("\r\n"));
+  qsizetype lfs = 0;
+  for (const char* at = static_cast<const char*>(memchr(p, '\n', size_t(end - p))); at;
+       at = static_cast<const char*>(memchr(at + 1, '\n', size_t(end - at - 1))))
+    ++lfs;
+  return crs == lfs;
+}
+
+}  // namespace
+
+QByteArray NormaliseSearchBytes(const QByteArray& plain) {
+  // Most indexes already end their lines in CR LF: only the header goes then.
+  if (allLinesEndInCrLf(plain)) {
+    const qsizetype first = plain.indexOf("\r\n");
+    return first < 0 ? plain : plain.mid(first + 2);
+  }
+  QByteArray text;
+  text.reserve(plain.size() + plain.size() / 16 + 2);
+  const char* p = plain.constData();
+  const qsizetype n = plain.size();
+  qsizetype run = 0;  // start of the bytes not yet copied
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = p[i];
+    if (c != '\r' && c != '\n') continue;
+    text.append(p + run, i - run);
+    text.append("\r\n", 2);
+    if (c == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+    run = i + 1;
+  }
+  text.append(p + run, n - run);
+  const qsizetype first = text.indexOf("\r\n");
   if (first < 0) return text;
   return text.mid(first + 2);
 }
 
-QString DecodeSearchFile(const QByteArray& fileBytes) {
-  const QByteArray enciphered = platform::UtilityBase64::Base64Decode(fileBytes);
-  if (enciphered.isEmpty()) return QString();
-  return NormaliseSearchText(QString::fromUtf8(Decrypt(enciphered, keys::SearchIndexPassword(), 0)));
+QString NormaliseSearchText(const QString& plain) {
+  return QString::fromUtf8(NormaliseSearchBytes(plain.toUtf8()));
 }
+
+namespace {
+
+// Standard Base64 as one line, decoded by table; nothing but the alphabet and "=" at the
+// end is allowed, and anything else goes to the tolerant decoder.
+bool decodeBase64Line(const QByteArray& in, QByteArray* out) {
+  static const auto table = [] {
+    std::array<signed char, 256> t{};
+    t.fill(-1);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) t[uint8_t(alphabet[i])] = static_cast<signed char>(i);
+    return t;
+  }();
+  qsizetype n = in.size();
+  while (n > 0 && (in[n - 1] == '\n' || in[n - 1] == '\r' || in[n - 1] == ' ')) --n;
+  while (n > 0 && in[n - 1] == '=') --n;
+  out->resize(n * 3 / 4 + 3);
+  char* o = out->data();
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(in.constData());
+  qsizetype w = 0;
+  qsizetype i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const int a = table[p[i]], b = table[p[i + 1]], c = table[p[i + 2]], d = table[p[i + 3]];
+    if ((a | b | c | d) < 0) return false;
+    const uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
+    o[w++] = char(v >> 16);
+    o[w++] = char((v >> 8) & 0xff);
+    o[w++] = char(v & 0xff);
+  }
+  uint32_t acc = 0;
+  int bits = 0;
+  for (; i < n; ++i) {
+    const int v = table[p[i]];
+    if (v < 0) return false;
+    acc = (acc << 6) | uint32_t(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      o[w++] = char((acc >> bits) & 0xff);
+    }
+  }
+  out->resize(w);
+  return true;
+}
+
+}  // namespace
+
+QByteArray DecodeSearchFileUtf8(const QByteArray& fileBytes) {
+  QByteArray enciphered;
+  if (!decodeBase64Line(fileBytes, &enciphered)) enciphered = platform::UtilityBase64::Base64Decode(fileBytes);
+  if (enciphered.isEmpty()) return QByteArray();
+  return NormaliseSearchBytes(Decrypt(enciphered, keys::SearchIndexPassword(), 0));
+}
+
+QString DecodeSearchFile(const QByteArray& fileBytes) { return QString::fromUtf8(DecodeSearchFileUtf8(fileBytes)); }
 
 QByteArray EncodeSearchFile(const QString& plain) {
   return platform::EncodeBase64Line(Encrypt(plain.toUtf8(), keys::SearchIndexPassword(), 0));
@@ -138,47 +221,134 @@ QByteArray EncodeSearchFile(const QString& plain) {
 
 namespace {
 
-// Case folding one UTF-16 unit at a time keeps every position where it was, so a hit in
-// the folded copy is a hit at the same place in the text.
-QString foldKeepingPositions(const QString& text) {
-  QString folded(text.size(), Qt::Uninitialized);
-  QChar* out = folded.data();
-  const QChar* in = text.constData();
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = in[i];
-    out[i] = c.isSurrogate() ? c : c.toCaseFolded();
+// Where each CR LF line begins in text.
+void lineStarts(const QByteArray& text, QVector<qsizetype>* starts) {
+  starts->clear();
+  starts->append(0);
+  const char* p = text.constData();
+  const qsizetype n = text.size();
+  for (const char* at = static_cast<const char*>(memchr(p, '\n', size_t(n))); at;
+       at = static_cast<const char*>(memchr(at + 1, '\n', size_t(n - (at + 1 - p))))) {
+    if (at > p && at[-1] == '\r') starts->append(at + 1 - p);
+    if (at + 1 >= p + n) break;
   }
-  return folded;
+}
+
+// Case folding one character at a time, as a case-insensitive comparison does: ASCII by
+// table, anything else through its code point, into UTF-8 again.
+QByteArray fold8(const QByteArray& text8, QVector<qsizetype>* foldedStarts, QVector<qsizetype>* starts) {
+  static const auto lower = [] {
+    std::array<char, 128> t{};
+    for (int c = 0; c < 128; ++c) t[size_t(c)] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return t;
+  }();
+  QByteArray out;
+  out.resize(text8.size());
+  char* o = out.data();
+  qsizetype w = 0;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(text8.constData());
+  const qsizetype n = text8.size();
+  bool sameLengths = true;  // every character folded to as many bytes as it had
+  for (qsizetype i = 0; i < n;) {
+    // Eight ASCII bytes at a time: each of 'A' to 'Z' gains 0x20.
+    if (i + 8 <= n && w + 8 <= out.size()) {
+      uint64_t v;
+      memcpy(&v, p + i, 8);
+      constexpr uint64_t ones = 0x0101010101010101ULL;
+      if ((v & (0x80 * ones)) == 0) {
+        const uint64_t atLeastA = v + (0x80 - 'A') * ones;
+        const uint64_t aboveZ = v + (0x80 - 'Z' - 1) * ones;
+        v |= ((atLeastA & ~aboveZ) & (0x80 * ones)) >> 2;
+        memcpy(o + w, &v, 8);
+        w += 8;
+        i += 8;
+        continue;
+      }
+    }
+    const uint8_t c = p[i];
+    if (c < 0x80) {
+      o[w++] = lower[c];
+      ++i;
+      continue;
+    }
+    qsizetype len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (i + len > n) len = n - i;
+    const QByteArray f = QString::fromUtf8(reinterpret_cast<const char*>(p + i), len).toCaseFolded().toUtf8();
+    if (f.size() != len) sameLengths = false;
+    if (w + f.size() > out.size()) {
+      out.resize(out.size() + f.size() + n / 8 + 16);
+      o = out.data();
+    }
+    memcpy(o + w, f.constData(), size_t(f.size()));
+    w += f.size();
+    i += len;
+  }
+  out.resize(w);
+  if (foldedStarts) lineStarts(out, foldedStarts);
+  if (starts) {
+    if (sameLengths && foldedStarts)
+      *starts = *foldedStarts;
+    else
+      lineStarts(text8, starts);
+  }
+  return out;
+}
+
+QByteArray foldTerm(const QString& term) { return fold8(term.toUtf8(), nullptr, nullptr); }
+
+qsizetype find(const QByteArray& haystack, const QByteArray& needle, qsizetype from) {
+  if (needle.isEmpty() || from > haystack.size()) return -1;
+  const void* at = memmem(haystack.constData() + from, size_t(haystack.size() - from), needle.constData(),
+                          size_t(needle.size()));
+  return at ? static_cast<const char*>(at) - haystack.constData() : -1;
+}
+
+// The line that holds byte position at.
+qsizetype lineOf(const QVector<qsizetype>& starts, qsizetype at) {
+  return std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
 }
 
 }  // namespace
 
+SearchText SearchText::FromUtf8(const QByteArray& text8) {
+  SearchText t(QString::fromUtf8(text8));
+  t.text8_ = text8;
+  return t;
+}
+
+void SearchText::Fold() const {
+  if (folded_) return;
+  if (text8_.isEmpty()) text8_ = text_.toUtf8();
+  lineStarts8_.clear();
+  lineStarts_.clear();
+  folded8_ = fold8(text8_, &lineStarts8_, &lineStarts_);
+  folded_ = true;
+}
+
 bool SearchText::Contains(const QString& term) const {
   if (term.isEmpty()) return true;
-  if (!prepared_ && folded_.isEmpty() && !text_.isEmpty()) folded_ = foldKeepingPositions(text_);
-  return folded_.contains(foldKeepingPositions(term));
+  Fold();
+  lastTerm_ = foldTerm(term);
+  lastFirst_ = find(folded8_, lastTerm_, 0);
+  return lastFirst_ >= 0;
 }
 
 void SearchText::Prepare(const QString& marker) const {
+  Fold();
   if (prepared_ && preparedMarker_ == marker) return;
-  if (folded_.isEmpty() && !text_.isEmpty()) folded_ = foldKeepingPositions(text_);
-  lineStarts_.clear();
-  linePage_.clear();
-  lineIsMarker_.clear();
-  lineStarts_.append(0);
-  const QString crlf = QStringLiteral("\r\n");
-  for (qsizetype at = folded_.indexOf(crlf); at >= 0; at = folded_.indexOf(crlf, at + 2)) lineStarts_.append(at + 2);
-  lineIsMarker_.fill(false, lineStarts_.size());
-  const QString foldedMarker = foldKeepingPositions(marker);
+  lineIsMarker_.fill(false, lineStarts8_.size());
+  const QByteArray foldedMarker = foldTerm(marker);
   if (!foldedMarker.isEmpty()) {
-    for (qsizetype at = folded_.indexOf(foldedMarker); at >= 0; at = folded_.indexOf(foldedMarker, at + 1)) {
-      const qsizetype line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at) - lineStarts_.begin() - 1;
+    for (qsizetype at = find(folded8_, foldedMarker, 0); at >= 0;) {
+      const qsizetype line = lineOf(lineStarts8_, at);
       lineIsMarker_[line] = true;
+      if (line + 1 >= lineStarts8_.size()) break;
+      at = find(folded8_, foldedMarker, lineStarts8_[line + 1]);
     }
   }
-  linePage_.resize(lineStarts_.size());
+  linePage_.resize(lineStarts8_.size());
   int markers = 0;
-  for (qsizetype i = 0; i < lineStarts_.size(); ++i) {
+  for (qsizetype i = 0; i < lineStarts8_.size(); ++i) {
     if (lineIsMarker_[i]) ++markers;
     linePage_[i] = markers;
   }
@@ -186,31 +356,46 @@ void SearchText::Prepare(const QString& marker) const {
   prepared_ = true;
 }
 
-QVector<SearchHit> SearchText::Hits(const QString& term, const QString& marker, int start, int fmPages) const {
-  QVector<SearchHit> hits;
+QVector<SearchText::HitLine> SearchText::HitLines(const QString& term, const QString& marker, int start) const {
+  QVector<HitLine> hits;
   if (term.isEmpty() || text_.isEmpty()) return hits;
   Prepare(marker);
-  const QString needle = foldKeepingPositions(term);
-  qsizetype lastLine = -1;
-  for (qsizetype at = folded_.indexOf(needle); at >= 0; at = folded_.indexOf(needle, at + 1)) {
-    const qsizetype line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at) - lineStarts_.begin() - 1;
-    if (line == lastLine) continue;
-    const qsizetype begin = lineStarts_[line];
-    const qsizetype end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 2 : text_.size();
-    // A term that runs over a line end is in no line.
-    if (at + needle.size() > end) continue;
-    lastLine = line;
-    if (lineIsMarker_[line]) continue;
-    const int page = start + linePage_[line];
-    QString label;
-    if (fmPages <= 0)
-      label = QString::number(page);
-    else if (page <= fmPages)
-      label = QStringLiteral("FM ") + QString::number(page);
-    else
-      label = QString::number(page - fmPages);
-    hits.append(SearchHit{label, text_.mid(begin, end - begin)});
+  const QByteArray needle = foldTerm(term);
+  const qsizetype lines = lineStarts8_.size();
+  // After Contains the scan starts where the term first stands.
+  const qsizetype first = needle == lastTerm_ ? lastFirst_ : find(folded8_, needle, 0);
+  for (qsizetype at = first; at >= 0;) {
+    const qsizetype line = lineOf(lineStarts8_, at);
+    const qsizetype end8 = line + 1 < lines ? lineStarts8_[line + 1] - 2 : folded8_.size();
+    if (at + needle.size() > end8) {
+      // A term that runs over a line end is in no line: look again from the next byte.
+      at = find(folded8_, needle, at + 1);
+      continue;
+    }
+    if (!lineIsMarker_[line]) hits.append(HitLine{line, start + linePage_[line]});
+    // One hit per line: go on at the next line.
+    if (line + 1 >= lines) break;
+    at = find(folded8_, needle, lineStarts8_[line + 1]);
   }
+  return hits;
+}
+
+QString SearchText::PageLabel(int page, int fmPages) {
+  if (fmPages <= 0) return QString::number(page);
+  if (page <= fmPages) return QStringLiteral("FM ") + QString::number(page);
+  return QString::number(page - fmPages);
+}
+
+SearchHit SearchText::HitOf(const HitLine& hit, int fmPages) const {
+  Fold();
+  const qsizetype begin = lineStarts_.value(hit.line, text8_.size());
+  const qsizetype end = hit.line + 1 < lineStarts_.size() ? lineStarts_[hit.line + 1] - 2 : text8_.size();
+  return SearchHit{PageLabel(hit.page, fmPages), QString::fromUtf8(text8_.constData() + begin, end - begin)};
+}
+
+QVector<SearchHit> SearchText::Hits(const QString& term, const QString& marker, int start, int fmPages) const {
+  QVector<SearchHit> hits;
+  for (const HitLine& h : HitLines(term, marker, start)) hits.append(HitOf(h, fmPages));
   return hits;
 }
 

@@ -58,6 +58,10 @@ QString NormaliseSearchText(const QString& plain);
 // The search text from the file's bytes: Base64, deciphered under the search-index
 // password, UTF-8, then normalised.
 QString DecodeSearchFile(const QByteArray& fileBytes);
+// The same, as the normalised text's UTF-8 bytes.
+QByteArray DecodeSearchFileUtf8(const QByteArray& fileBytes);
+// NormaliseSearchText on UTF-8 bytes (line ends are single bytes in UTF-8).
+QByteArray NormaliseSearchBytes(const QByteArray& plain);
 // Enciphers a plain text into the file's form (for the book maker and tests).
 QByteArray EncodeSearchFile(const QString& plain);
 
@@ -67,11 +71,14 @@ struct SearchHit {
 };
 
 // The search text held in memory for the run: read once, searched many times. Searches
-// ignore case; the case-folded copy and the line table are made once per marker.
+// ignore case: a case-folded UTF-8 copy with its line table is made once per marker and
+// scanned as bytes.
 class SearchText {
  public:
   SearchText() = default;
   explicit SearchText(const QString& text) : text_(text) {}
+  // From the search text's UTF-8 form (what the index file gives), without a round trip.
+  static SearchText FromUtf8(const QByteArray& text8);
 
   const QString& Text() const { return text_; }
   bool IsEmpty() const { return text_.isEmpty(); }
@@ -83,16 +90,33 @@ class SearchText {
   // marker line; "FM " + index for a front-matter page when fmPages is above 0.
   QVector<SearchHit> Hits(const QString& term, const QString& marker, int start, int fmPages) const;
 
+  // The same hits without their texts, which a long list makes only as rows are shown.
+  struct HitLine {
+    qsizetype line = 0;  // the line's number in the text
+    int page = 0;        // its page index
+  };
+  QVector<HitLine> HitLines(const QString& term, const QString& marker, int start) const;
+  SearchHit HitOf(const HitLine& hit, int fmPages) const;
+  // The label of a page index: "FM " + index for front matter when fmPages is above 0.
+  static QString PageLabel(int page, int fmPages);
+
  private:
+  void Fold() const;
   void Prepare(const QString& marker) const;
 
   QString text_;
-  mutable QString folded_;
+  mutable QByteArray text8_;               // the text as UTF-8
+  mutable bool folded_ = false;
+  mutable QByteArray folded8_;             // the folded text as UTF-8
+  mutable QVector<qsizetype> lineStarts8_;  // where each line begins in folded8_
+  mutable QVector<qsizetype> lineStarts_;   // and in text8_
   mutable QString preparedMarker_;
   mutable bool prepared_ = false;
-  mutable QVector<qsizetype> lineStarts_;  // where each line begins in text_
-  mutable QVector<int> linePage_;          // markers above each line (its page less start)
+  mutable QVector<int> linePage_;  // markers above each line, its own included
   mutable QVector<bool> lineIsMarker_;
+  // The last term Contains looked for and where it first stands, where the hits begin.
+  mutable QByteArray lastTerm_;
+  mutable qsizetype lastFirst_ = -1;
 };
 
 // What a click on a result row chooses: a page number, or a front-matter page's roman
