@@ -9,6 +9,7 @@
 #include "study/Defbox.h"
 #include "study/StudyFormats.h"
 #include "tracking/TrackingDialog.h"
+#include "window/ControlDesign.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
 
@@ -20,9 +21,7 @@ StaticTextTag* label(QWidget* parent, int left, int top, int width, int height, 
   l->setTextFormat(Qt::PlainText);
   l->setWordWrap(multiLine);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QFont f = l->font();
-  f.setPointSize(14);
-  l->setFont(f);
+  design::SetFont(l, 14, false);
   return l;
 }
 
@@ -44,18 +43,18 @@ Glossary::Glossary(Pages& pages)
   efTerm = new EditFieldTag(this);
   efTerm->setGeometry(20, 37, 542, 23);
   efTerm->setMaxLength(50);
+  design::SetFont(efTerm, 14, false);
   lsTerms = new ListBox(this);
   lsTerms->setGeometry(20, 66, 542, 173);
   lsTerms->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lsTerms->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   lsTerms->setSelectionMode(QAbstractItemView::SingleSelection);
+  design::SetFont(lsTerms, 14, false);
   stTerm = label(this, 11, 242, 551, 26, false);
   stDef = label(this, 20, 274, 542, 132, true);
   stDef->setText(QStringLiteral("Untitled"));
   stPageRef = label(this, 20, 418, 450, 20, false);
-  QFont bold = stPageRef->font();
-  bold.setBold(true);
-  stPageRef->setFont(bold);
+  design::SetFont(stPageRef, 14, true);
   Close = new PushButton(this);
   Close->setText(QStringLiteral("C&lose"));
   Close->setGeometry(482, 419, 80, 20);

@@ -23,7 +23,12 @@ QPointer<Notes>& instance() {
   return notes;
 }
 
-QFont NotesFont() { return QFont(QStringLiteral("Arial"), 13); }
+// Design sizes are in screen points of one pixel each.
+QFont NotesFont() {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(13);
+  return f;
+}
 
 // The edit pop-up of the window's background, kept for the whole run.
 QMenu& EditMenu() {
