@@ -1,6 +1,7 @@
 // The study aids on the reader window: key terms and the definition box, the glossary, the
 // search over the sample book's index, the notes window, the bookmark and the annotations.
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QTextCursor>
@@ -458,4 +459,26 @@ TEST_F(StudyAidsTest, TheAnnotationFileIsFetchedFromTheTrackingService) {
   ASSERT_TRUE(tracking::WriteSavedInstructorID(QStringLiteral("Nobody")));
   EXPECT_FALSE(study().FetchAnnotationFile());
   EXPECT_EQ(s.Annotations.value(2), QStringLiteral("http://example.org/p2"));
+}
+
+TEST_F(StudyAidsTest, AResultListOfManyHitsFillsAtOnce) {
+  QStringList lines{QStringLiteral("header")};
+  for (int page = 1; page <= 2000; ++page) {
+    lines << QStringLiteral("<[Page %1").arg(page);
+    for (int l = 0; l < 10; ++l) lines << QStringLiteral("Layers of rock %1 on page %2").arg(l).arg(page);
+  }
+  settings().SearchIndex = study::NormaliseSearchText(lines.join(QStringLiteral("\n")));
+  settings().VLFFileName = QStringLiteral("Book.vlf3");
+  p().FMPages = 4;
+  p().tfSearch->setText(QStringLiteral("LAYERS"));
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<::Search> w(NewSearchWindow(p()));
+  w->show();
+  QCoreApplication::processEvents();
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(w->RowCount(), 20000);
+  EXPECT_EQ(w->Cell(0, 0), QStringLiteral("FM 1"));
+  EXPECT_EQ(w->Cell(19999, 0), QStringLiteral("1996"));
+  EXPECT_EQ(w->Cell(19999, 1), QStringLiteral("Layers of rock 9 on page 2000"));
 }
