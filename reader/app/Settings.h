@@ -382,4 +382,7 @@ struct Settings {
   QString ExistingHotLink;
   int RedrawHotSpotRow = 0;
   int HotListSelectedRow = -2;
+  bool DrawingHotSpot = false;
+  // The author kept an existing in-place link file instead of overwriting it.
+  bool IPVBoxChanged = false;
 };
