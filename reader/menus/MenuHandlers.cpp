@@ -5,6 +5,7 @@
 #include "media/MediaWindows.h"
 #include "menus/MyMenuBar.h"
 #include "display/PageDisplay.h"
+#include "quizzes/LocalHtmlPages.h"
 #include "window/PendingServices.h"
 #include "tracking/TrackingActions.h"
 #include "tracking/TrackingStartup.h"
@@ -147,7 +148,10 @@ void MenuHandlers::mnuFile_Action(int index) {
   TrackingActions& tracking = pages_.tracking().actions();
   switch (index) {
     case 1:
-      if (!s.SaveResultsAsHTML) tracking.DisplayTrackingData();
+      if (s.SaveResultsAsHTML)
+        ShowSavedQuizData();
+      else
+        tracking.DisplayTrackingData();
       break;
     case 3:
       s.TrackingChoiceFlag = false;
