@@ -19,7 +19,6 @@ struct Calls {
   int pageSpeak = 0;
   int displayKeyTerms = 0;
   int buildKeyTable = 0;
-  int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
   QStringList activities;  // "name|verb"
@@ -51,8 +50,5 @@ void BuildKeyTable();
 
 // Activity reports: a statement with the activity's name and verb.
 void ActivityTracking(Pages& p, const QString& name, const QString& verb);
-
-// The automatic in-place web tool of authoring mode, shown modally.
-void ShowAutoIPWWindow(Pages& p);
 
 }  // namespace pending
