@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "authoring/GetLink.h"
+#include "authoring/HotLinkComposer.h"
 #include "authoring/InPlaceLinks.h"
 #include "hotspots/HotSpotRecord.h"
 #include "media/MediaWindows.h"
@@ -229,9 +230,7 @@ void AuthoringMode::PlaceNewHotSpot() {
     rows.SetCell(row, 1, QStringLiteral("IPVB"));
   } else {
     rows.SetCell(row, 1, QStringLiteral("HOT"));
-    static const QStringList kNamed = {"VID", "AVI", "WMV", "MOV", "M4V", "IPV", "SWF", "KTS",
-                                       "IPS", "LAB", "QIZ", "WAV", "MID", "HTM", "MP4", "QZ2"};
-    if (!kNamed.contains(tag) && s.HotLinkText.right(4).toUpper() != tag.toUpper()) s.HotLinkText += tag;
+    s.HotLinkText = authoring::FinalLinkText(s.HotLinkText, tag);
   }
   rows.SetCell(row, 6, s.HotLinkText);
   if (!p.CurStampFile.isEmpty()) rows.SetCell(row, 7, p.CurStampFile);
