@@ -88,4 +88,29 @@ QString FinalLinkText(const QString& link, const QString& tag) {
   return link.right(4).toUpper() == tag.toUpper() ? link : link + tag;
 }
 
+QStringList StampCandidates(const platform::FolderItem& bookFolder) {
+  static const char* const kInterface[] = {
+      "btnannotations.png", "btnpipit.png",    "btnfinal.png",       "btnglossary.png",    "btngoback.png",
+      "btngotopage.png",    "btngotonextpage.png", "btnmidterm.png", "btnnext.png",        "btnprev.png",
+      "btnProcess.png",     "btnProcess2.png", "btnqback.png",       "btnqClose.png",      "btnqstudy.png",
+      "btnquiz.png",        "btnspeak.png",    "btntest.png",        "buttonbar.png",      "mplayBackground.png",
+      "mplayPause.png",     "mplayStart.png",  "btngotopagetext.png", "btnnotes.png",      "btnqcheck.png",
+      "btnqnext.png",       "cover.png",       "text2speech.png",    "btnzoom.png",        "btnPauseSound.png",
+      "btnStartSound.png"};
+  QStringList names;
+  if (bookFolder.IsNull() || !bookFolder.IsFolder()) return names;
+  for (const platform::FolderItem& item : bookFolder.Items()) {
+    const QString name = item.Name();
+    const QString lower = name.toLower();
+    if (!(lower.endsWith(QLatin1String("png")) || lower.endsWith(QLatin1String("gif")) ||
+          lower.endsWith(QLatin1String("jpg")) || lower.endsWith(QLatin1String("jpeg"))))
+      continue;
+    if (name.startsWith(QLatin1String("._"))) continue;
+    bool own = false;
+    for (const char* i : kInterface) own = own || name.compare(QLatin1String(i), Qt::CaseInsensitive) == 0;
+    if (!own) names << name;
+  }
+  return names;
+}
+
 }  // namespace authoring

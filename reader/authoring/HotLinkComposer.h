@@ -5,6 +5,9 @@
 // gathers the fields.
 
 #include <QString>
+#include <QStringList>
+
+#include "platform/FolderItem.h"
 
 namespace authoring {
 
@@ -41,5 +44,11 @@ QString ComposeHotLink(HotLinkForm& form, const ComposeContext& context);
 // The link a new hotspot stores: tags that name no media kind are appended unless the
 // link already ends with them (any case); media tags leave the link as it is.
 QString FinalLinkText(const QString& link, const QString& tag);
+
+// The stamp pictures the editor's stamp picker offers: the entries of the book folder (in
+// its own listing order, sub-folders not visited) whose names end in "png", "gif", "jpg"
+// or "jpeg" (any case), do not begin with "._", and are none of the reader's own
+// interface pictures.
+QStringList StampCandidates(const platform::FolderItem& bookFolder);
 
 }  // namespace authoring

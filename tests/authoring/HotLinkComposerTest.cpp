@@ -2,6 +2,10 @@
 // link-text parser that hotspot activation uses, so that what the editor writes is what a
 // click runs.
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -168,6 +172,23 @@ TEST(HotLinkComposer, TheFormsCorrectedFieldsAndTheKindTags) {
   EXPECT_EQ(FinalLinkText("ab", ".pag"), QStringLiteral("ab.pag"));
   EXPECT_EQ(FinalLinkText("movie.avi", "VID"), QStringLiteral("movie.avi"));
   EXPECT_EQ(FinalLinkText("x", ""), QStringLiteral("x"));
+}
+
+TEST(StampPicker, OffersTheBooksPicturesButNotTheReadersOwn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"logo.PNG", "photo.jpeg", "photo2.jpg", "anim.gif", "notes.txt", "._logo.png", "cover.png",
+                           "BtnNext.png", "btnnext2.png", "btnProcess2.png"}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QDir(dir.path()).mkpath(QStringLiteral("sub"));
+  QFile inner(dir.filePath(QStringLiteral("sub/inner.png")));
+  ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+  QStringList offered = StampCandidates(platform::FolderItem(dir.path()));
+  offered.sort(Qt::CaseInsensitive);
+  EXPECT_EQ(offered, (QStringList{"anim.gif", "btnnext2.png", "logo.PNG", "photo.jpeg", "photo2.jpg"}));
+  EXPECT_TRUE(StampCandidates(platform::FolderItem(dir.filePath(QStringLiteral("missing")))).isEmpty());
 }
 
 }  // namespace
