@@ -27,6 +27,7 @@
 #include "display/PackedPageStore.h"
 #include "display/PageLabels.h"
 #include "window/Pages.h"
+#include "menus/KeyboardPolling.h"
 #include "window/PendingServices.h"
 
 namespace {
@@ -1007,7 +1008,7 @@ void PageDisplay::GoOpenToPage() {
   if (!p.picToView.isNull() && p.picToView.width() > p.Page->width()) SetWidth(p.Page, p.picToView.width());
   p.Page->setFocus();
   p.btnGoBack->setVisible(false);
-  pending::BuildKeyTable();
+  keyboard::BuildKeyTable();
   p.PollTimer->SetMode(2);
   p.PollTimer->SetEnabled(true);
   const int pageBottom = WindowTop(p.Page) + p.Page->height();
@@ -1132,7 +1133,7 @@ void PageDisplay::OpenButton_Action() {
   p.Page->setFocus();
   p.btnGoBack->setVisible(false);
   pending::ReadAnnotationFile(p);
-  pending::BuildKeyTable();
+  keyboard::BuildKeyTable();
   p.PollTimer->SetMode(2);
   settings().HotLinkType = 2;
 }

@@ -118,6 +118,8 @@ class Pages : public QMainWindow, public PageAreaControls, public ToolbarControl
   int CoverHeight = 0;
   QString AmbrelSubmitFolder;
   QString AmbrelDataFolder;
+  // The instructor's syllabus address from the annotations; empty when they name none.
+  QString Syllabus;
   QPixmap picToView;
 
   // Page display and hotspots

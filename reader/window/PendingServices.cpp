@@ -42,7 +42,10 @@ void LoadKeyTerms(Pages&) {}
 void ReadAnnotationFile(Pages&) {}
 void ReadBookMarkPage(Pages&) {}
 void DisplayKeyTerms(Pages&) { ++calls().displayKeyTerms; }
-void BuildKeyTable() { ++calls().buildKeyTable; }
+void SpeakRoutine(Pages&) { ++calls().speakRoutine; }
+void ShowSavedQuizData(Pages&) { ++calls().showSavedQuizData; }
+void SubmitTrackingData(Pages&) { ++calls().submitTrackingData; }
+void SaveTrackingDataAsText(Pages&) { ++calls().saveTrackingDataAsText; }
 
 void ActivityTracking(Pages&, const QString& name, const QString& verb) {
   calls().activities << name + QLatin1Char('|') + verb;

@@ -19,7 +19,10 @@ struct Calls {
   int loadFlashMedia = 0;
   int pageSpeak = 0;
   int displayKeyTerms = 0;
-  int buildKeyTable = 0;
+  int speakRoutine = 0;
+  int showSavedQuizData = 0;
+  int submitTrackingData = 0;
+  int saveTrackingDataAsText = 0;
   int saveHotListData = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
@@ -47,8 +50,13 @@ void ReadAnnotationFile(Pages& p);
 void ReadBookMarkPage(Pages& p);
 void DisplayKeyTerms(Pages& p);
 
-// The keyboard table of the polling.
-void BuildKeyTable();
+// Speech of the page: starts speaking it, or stops when it is being spoken.
+void SpeakRoutine(Pages& p);
+// The File menu's saved-results page of the local quiz pages, the tracking submission and
+// the text export of the tracking data.
+void ShowSavedQuizData(Pages& p);
+void SubmitTrackingData(Pages& p);
+void SaveTrackingDataAsText(Pages& p);
 
 // Activity reports: a statement with the activity's name and verb.
 void ActivityTracking(Pages& p, const QString& name, const QString& verb);
