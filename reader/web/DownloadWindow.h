@@ -58,6 +58,8 @@ class DownloadWindow : public QWidget {
   // Ends the pass: what arrived stays, the rest is left for later.
   void Cancel();
 
+  // The pass has ended; the window is on its way out.
+  bool Ended() const { return ended_; }
   int filesDone() const { return done_; }
   qint64 bytesDone() const { return bytes_; }
 

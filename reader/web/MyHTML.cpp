@@ -108,6 +108,7 @@ void MyHTML::tmrRefresh_Action() {
 }
 
 void MyHTML::closeEvent(QCloseEvent* e) {
+  closed_ = true;
   Event_CancelClose(false);
   e->accept();
   QWidget::closeEvent(e);

@@ -44,6 +44,8 @@ class MyHTML : public QWidget {
   void LoadPage(const QString& html, const platform::FolderItem& base, bool scripted);
   // Waits until the viewer reports the page complete, at most ms; true when it did.
   bool WaitLoaded(int ms);
+  // Closed; the window is on its way out.
+  bool Closed() const { return closed_; }
 
   // What was last loaded (for whoever needs to see it).
   QString loadedHtml;
@@ -56,4 +58,5 @@ class MyHTML : public QWidget {
 
  private:
   Pages& pages_;
+  bool closed_ = false;
 };

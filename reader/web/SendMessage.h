@@ -49,6 +49,8 @@ class SendMessage : public QWidget {
   // Events.
   void Event_Open();
   void Event_Close();
+  // Closed; the window is on its way out.
+  bool Closed() const { return closed_; }
   void pbSend_Action();
   void pbAnswer_Action(int index);
   void tmrCheckSendMessage_Action();

@@ -25,6 +25,11 @@ WebEdition::~WebEdition() {
     delete w;
 }
 
+// A closed window may wait a moment for its deletion: it counts as gone.
+bool WebEdition::SendMessageWindowExists() const { return sendMessage_ && !sendMessage_->Closed(); }
+bool WebEdition::MyHTMLWindowExists() const { return myHTML_ && !myHTML_->Closed(); }
+bool WebEdition::DownloadWindowExists() const { return download_ && !download_->Ended(); }
+
 // ---- The HTTP status convention ----
 
 void WebEdition::HTTPSocket1_Error(int code) {
@@ -74,7 +79,7 @@ void WebEdition::QueryASPScript(const QString& address) {
 // ---- The message window ----
 
 SendMessage& WebEdition::SendMessageWindow() {
-  if (!sendMessage_) {
+  if (!SendMessageWindowExists()) {
     sendMessage_ = new SendMessage(pages_);
     sendMessage_->Event_Open();
     sendMessage_->show();
@@ -99,7 +104,7 @@ bool WebEdition::btnPipit_MouseDown(int, int) {
 }
 
 void WebEdition::CloseSendMessageWindow() {
-  if (sendMessage_) {
+  if (SendMessageWindowExists()) {
     sendMessage_->close();
   }
   pages_.ShowingSendMessage = false;
@@ -108,7 +113,7 @@ void WebEdition::CloseSendMessageWindow() {
 // ---- The web view window ----
 
 MyHTML& WebEdition::MyHTMLWindow() {
-  if (!myHTML_) {
+  if (!MyHTMLWindowExists()) {
     myHTML_ = new MyHTML(pages_);
     myHTML_->Event_Open();
   }
@@ -131,7 +136,7 @@ void WebEdition::ShowMyHTML(const MyHTMLRequest& request) {
 // ---- The bulk download ----
 
 DownloadWindow& WebEdition::DownloadWindowWindow() {
-  if (!download_) {
+  if (!DownloadWindowExists()) {
     download_ = new DownloadWindow(pages_);
     download_->Event_Open();
   }

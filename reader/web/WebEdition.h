@@ -35,7 +35,7 @@ class WebEdition {
   // The instructor message window: the toolbar button opens and closes it.
   bool btnPipit_MouseDown(int x, int y);
   SendMessage& SendMessageWindow();
-  bool SendMessageWindowExists() const { return !sendMessage_.isNull(); }
+  bool SendMessageWindowExists() const;
   // Closes the message window when it is open.
   void CloseSendMessageWindow();
   // The instructor text of the message window when it last closed.
@@ -43,7 +43,7 @@ class WebEdition {
 
   // The web view window: the open one, or a new one whose open event has run.
   MyHTML& MyHTMLWindow();
-  bool MyHTMLWindowExists() const { return !myHTML_.isNull(); }
+  bool MyHTMLWindowExists() const;
 
   // Shows page source in the web view window at the given place, with relative references
   // resolved against baseFolder.
@@ -68,7 +68,7 @@ class WebEdition {
   void CheckWebFiles();
   void DeleteZeroByteFiles();
   DownloadWindow& DownloadWindowWindow();
-  bool DownloadWindowExists() const { return !download_.isNull(); }
+  bool DownloadWindowExists() const;
   // The settings the bulk download shares with its window.
   platform::FolderItem DownloadTargetFolder;
   QString DownloadBaseAddress;
