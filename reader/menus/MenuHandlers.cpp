@@ -1,8 +1,11 @@
 #include "MenuHandlers.h"
 
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "media/MediaWindows.h"
 #include "menus/MyMenuBar.h"
 #include "display/PageDisplay.h"
+#include "quizzes/LocalHtmlPages.h"
 #include "window/PendingServices.h"
 #include "tracking/TrackingActions.h"
 #include "tracking/TrackingStartup.h"
@@ -175,7 +178,7 @@ void MenuHandlers::mnuFile_Action(int index) {
   switch (index) {
     case 1:
       if (s.SaveResultsAsHTML)
-        pending::ShowSavedQuizData(pages_);
+        ShowSavedQuizData();
       else
         tracking.DisplayTrackingData();
       break;
@@ -299,7 +302,7 @@ bool showable(Pages& p, int target) {
 }  // namespace
 
 void MenuHandlers::mnuChap_Action(const QString& tag) {
-  if (settings().AuthoringMode) pending::HotListWindow().SaveHotListData();
+  if (settings().AuthoringMode) pages_.authoring().HotListWindow().SaveHotListData();
   pages_.media().StopSoundVideo();
   if (showable(pages_, tagNumber(tag) + pages_.FMPages)) pages_.display().LoadPage();
 }

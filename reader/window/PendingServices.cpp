@@ -43,7 +43,6 @@ void ReadAnnotationFile(Pages&) {}
 void ReadBookMarkPage(Pages&) {}
 void DisplayKeyTerms(Pages&) { ++calls().displayKeyTerms; }
 void SpeakRoutine(Pages&) { ++calls().speakRoutine; }
-void ShowSavedQuizData(Pages&) { ++calls().showSavedQuizData; }
 void SubmitTrackingData(Pages&) { ++calls().submitTrackingData; }
 void SaveTrackingDataAsText(Pages&) { ++calls().saveTrackingDataAsText; }
 
@@ -51,11 +50,6 @@ void ActivityTracking(Pages&, const QString& name, const QString& verb) {
   calls().activities << name + QLatin1Char('|') + verb;
 }
 
-void HotList::SaveHotListData() { ++calls().saveHotListData; }
-
-HotList& HotListWindow() {
-  static HotList h;
-  return h;
-}
+void ShowAutoIPWWindow(Pages&) { ++calls().autoIPW; }
 
 }  // namespace pending

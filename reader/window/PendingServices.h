@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "window/ScratchTable.h"
 
 class Pages;
 
@@ -20,10 +19,9 @@ struct Calls {
   int pageSpeak = 0;
   int displayKeyTerms = 0;
   int speakRoutine = 0;
-  int showSavedQuizData = 0;
   int submitTrackingData = 0;
   int saveTrackingDataAsText = 0;
-  int saveHotListData = 0;
+  int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
   QStringList activities;  // "name|verb"
@@ -52,25 +50,14 @@ void DisplayKeyTerms(Pages& p);
 
 // Speech of the page: starts speaking it, or stops when it is being spoken.
 void SpeakRoutine(Pages& p);
-// The File menu's saved-results page of the local quiz pages, the tracking submission and
-// the text export of the tracking data.
-void ShowSavedQuizData(Pages& p);
+// The tracking submission and the text export of the tracking data.
 void SubmitTrackingData(Pages& p);
 void SaveTrackingDataAsText(Pages& p);
 
 // Activity reports: a statement with the activity's name and verb.
 void ActivityTracking(Pages& p, const QString& name, const QString& verb);
 
-// The hot-list editor of authoring mode: its list of the page's records (columns "#",
-// Type, Left, Top, Width, Height, Link, Stamp) and title.
-struct HotList {
-  ScratchTable lbHot;
-  QString Title;
-  int ScrollPosition = 0;
-  void SaveHotListData();
-  void ShowAnswersInTextBoxes() {}
-  void StopRedrawHotSpot() {}
-};
-HotList& HotListWindow();
+// The automatic in-place web tool of authoring mode, shown modally.
+void ShowAutoIPWWindow(Pages& p);
 
 }  // namespace pending
