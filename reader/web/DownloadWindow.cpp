@@ -18,6 +18,8 @@ int DownloadWindow::TransferTimeoutMs = 30000;
 
 DownloadWindow::DownloadWindow(Pages& pages) : QWidget(nullptr, Qt::Window), pages_(pages) {
   setAttribute(Qt::WA_DeleteOnClose, true);
+  // Closing this window never ends the program, even before the reader window shows.
+  setAttribute(Qt::WA_QuitOnClose, false);
   Layout();
   CreateControls();
 }

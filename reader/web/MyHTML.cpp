@@ -19,6 +19,8 @@ int MyHTML::LoadWaitMs = 3000;
 
 MyHTML::MyHTML(Pages& pages) : QWidget(nullptr, Qt::Window), pages_(pages) {
   setAttribute(Qt::WA_DeleteOnClose, true);
+  // Closing this window never ends the program, even before the reader window shows.
+  setAttribute(Qt::WA_QuitOnClose, false);
   Layout();
   CreateControls();
 }

@@ -42,6 +42,8 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, 
 
 SendMessage::SendMessage(Pages& pages) : QWidget(nullptr, Qt::Window), pages_(pages) {
   setAttribute(Qt::WA_DeleteOnClose, true);
+  // Closing this window never ends the program, even before the reader window shows.
+  setAttribute(Qt::WA_QuitOnClose, false);
   Layout();
   CreateControls();
 }
