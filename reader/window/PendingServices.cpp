@@ -38,10 +38,6 @@ void PositionPageSpeakControls(Pages& p) {
 }
 
 void InterruptSpeech(Pages&) {}
-void LoadKeyTerms(Pages&) {}
-void ReadAnnotationFile(Pages&) {}
-void ReadBookMarkPage(Pages&) {}
-void DisplayKeyTerms(Pages&) { ++calls().displayKeyTerms; }
 void SpeakRoutine(Pages&) { ++calls().speakRoutine; }
 void SubmitTrackingData(Pages&) { ++calls().submitTrackingData; }
 void SaveTrackingDataAsText(Pages&) { ++calls().saveTrackingDataAsText; }

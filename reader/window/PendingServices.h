@@ -17,7 +17,6 @@ struct Calls {
   int stopSoundVideo = 0;
   int loadFlashMedia = 0;
   int pageSpeak = 0;
-  int displayKeyTerms = 0;
   int speakRoutine = 0;
   int submitTrackingData = 0;
   int saveTrackingDataAsText = 0;
@@ -40,13 +39,6 @@ void PageSpeak(Pages& p);
 void PositionPageSpeakControls(Pages& p);
 // Interrupts speech in progress.
 void InterruptSpeech(Pages& p);
-
-// Study aids: the definitions list, the annotations, the bookmark (left as it is), the
-// key-term lists of a key-term page.
-void LoadKeyTerms(Pages& p);
-void ReadAnnotationFile(Pages& p);
-void ReadBookMarkPage(Pages& p);
-void DisplayKeyTerms(Pages& p);
 
 // Speech of the page: starts speaking it, or stops when it is being spoken.
 void SpeakRoutine(Pages& p);
