@@ -19,6 +19,7 @@
 #include "study/StudyAids.h"
 #include "tracking/TrackingStartup.h"
 #include "display/PageDisplay.h"
+#include "web/WebEdition.h"
 #include "window/Pages.h"
 #include "window/PagesComponents.h"
 
@@ -93,6 +94,9 @@ void BookStartup::Event_Open() {
   s.BookFileName = StripBookExtension(s.BookFileName);
   CheckVelmoraPubLaunchFile();
   if (s.VLPLaunched) p.btnProcess->setVisible(true);
+  // A web-served book runs from its local cache: the whole book is fetched into it first.
+  p.web().CheckWebFiles();
+  if (p.QuickExitFlag) return;
 
   // Book folder look-ups and the page store check.
   const platform::FolderItem bookFolder = s.ProgramFolder.Child(s.BookFileName);

@@ -30,6 +30,7 @@
 #include "display/PageLabels.h"
 #include "study/StudyAids.h"
 #include "window/Pages.h"
+#include "menus/KeyboardPolling.h"
 #include "window/PendingServices.h"
 
 namespace {
@@ -1010,7 +1011,7 @@ void PageDisplay::GoOpenToPage() {
   if (!p.picToView.isNull() && p.picToView.width() > p.Page->width()) SetWidth(p.Page, p.picToView.width());
   p.Page->setFocus();
   p.btnGoBack->setVisible(false);
-  pending::BuildKeyTable();
+  keyboard::BuildKeyTable();
   p.PollTimer->SetMode(2);
   p.PollTimer->SetEnabled(true);
   const int pageBottom = WindowTop(p.Page) + p.Page->height();
@@ -1135,7 +1136,7 @@ void PageDisplay::OpenButton_Action() {
   p.Page->setFocus();
   p.btnGoBack->setVisible(false);
   p.study().ReadAnnotationFile();
-  pending::BuildKeyTable();
+  keyboard::BuildKeyTable();
   p.PollTimer->SetMode(2);
   settings().HotLinkType = 2;
 }

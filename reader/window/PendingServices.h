@@ -18,6 +18,10 @@ struct Calls {
   int loadFlashMedia = 0;
   int pageSpeak = 0;
   int buildKeyTable = 0;
+  int speakRoutine = 0;
+  int submitTrackingData = 0;
+  int saveTrackingDataAsText = 0;
+  int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
   QStringList activities;  // "name|verb"
@@ -37,8 +41,11 @@ void PositionPageSpeakControls(Pages& p);
 // Interrupts speech in progress.
 void InterruptSpeech(Pages& p);
 
-// The keyboard table of the polling.
-void BuildKeyTable();
+// Speech of the page: starts speaking it, or stops when it is being spoken.
+void SpeakRoutine(Pages& p);
+// The tracking submission and the text export of the tracking data.
+void SubmitTrackingData(Pages& p);
+void SaveTrackingDataAsText(Pages& p);
 
 // Activity reports: a statement with the activity's name and verb.
 void ActivityTracking(Pages& p, const QString& name, const QString& verb);

@@ -316,7 +316,7 @@ TEST_F(WebBook, APageIsFetchedIntoTheCacheOnceAndAFailedFetchLeavesNothing) {
   d().LoadPage();
   EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("page13.pag"))));
   ASSERT_EQ(host.host.messages.size(), 2);
-  EXPECT_EQ(host.host.messages[0].text, QStringLiteral("Error during HTTP file transfer: HTTP status 404\nFile: ") +
+  EXPECT_EQ(host.host.messages[0].text, QStringLiteral("Error during HTTP file transfer: 404\nFile: ") +
                                             settings().PageLoc + QStringLiteral("page13.pag"));
   EXPECT_EQ(host.host.messages[1].text, QStringLiteral("The page file is missing or invalid. Cannot continue."));
   EXPECT_EQ(QDir(dir.path() + QStringLiteral("/Book")).entryList(QDir::Files).size(), 2);

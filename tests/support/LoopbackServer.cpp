@@ -13,6 +13,7 @@ constexpr int kMaxConnections = 32;
 QByteArray reason(int status) {
   switch (status) {
     case 200: return "OK";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -73,8 +74,20 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
   const qsizetype end = buffer.indexOf("\r\n\r\n");
   if (end < 0) return;
   const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+  const bool post = !requestLine.isEmpty() && requestLine[0] == "POST";
+  QByteArray body;
+  if (post) {
+    // The form's body follows the head: wait until all of it is there.
+    qsizetype length = 0;
+    for (const QByteArray& line : buffer.left(end).split('\n')) {
+      const QByteArray l = line.trimmed();
+      if (l.toLower().startsWith("content-length:")) length = l.mid(15).trimmed().toLongLong();
+    }
+    if (buffer.size() < end + 4 + length) return;
+    body = buffer.mid(end + 4, length);
+  }
   buffer.clear();
-  if (requestLine.size() < 2 || requestLine[0] != "GET") {
+  if (requestLine.size() < 2 || (requestLine[0] != "GET" && !post)) {
     socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     socket->disconnectFromHost();
     return;
@@ -82,6 +95,7 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
   const QString path = QUrl(QString::fromLatin1(requestLine[1])).path();
   ++total_;
   requests_[path] += 1;
+  if (post) bodies_.insert(path, body);
   if (hanging_.contains(path)) return;
   answer(socket, path);
 }
@@ -90,6 +104,11 @@ void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
   Reply reply{404, QByteArray("not found")};
   if (replies_.contains(path)) {
     reply = replies_.value(path);
+  } else if (listFolder_ && !folder_.isEmpty() && path == folderPrefix_) {
+    QByteArray page = "<html><body><a HREF=\"../\">Parent Directory</a>\n";
+    for (const QString& name : QDir(folder_).entryList(QDir::Files, QDir::Name))
+      page += "<a HREF=\"" + QUrl::toPercentEncoding(name) + "\">" + name.toUtf8() + "</a>\n";
+    reply = Reply{200, page + "</body></html>"};
   } else if (!folder_.isEmpty() && path.startsWith(folderPrefix_)) {
     const QString name = path.mid(folderPrefix_.size());
     // Only names directly in the folder.

@@ -30,6 +30,12 @@ class LoopbackServer : public QObject {
   void ServeFolder(const QString& prefix, const QString& folder);
   // The path is accepted but never answered, so the client's time-out ends the wait.
   void Hang(const QString& path) { hanging_.insert(path); }
+  // A GET of the folder's own prefix answers a listing page of its files, the first link
+  // leading to the folder above, as web servers write them.
+  void ListFolder(bool list = true) { listFolder_ = list; }
+
+  // The body of the last POST to a path (form posts are answered like GETs).
+  QByteArray LastBody(const QString& path) const { return bodies_.value(path); }
 
   // How many requests each path received.
   int Requests(const QString& path) const { return requests_.value(path); }
@@ -51,5 +57,7 @@ class LoopbackServer : public QObject {
   QSet<QString> hanging_;
   QHash<QString, int> requests_;
   QHash<QTcpSocket*, QByteArray> pending_;
+  QHash<QString, QByteArray> bodies_;
+  bool listFolder_ = false;
   int total_ = 0;
 };
