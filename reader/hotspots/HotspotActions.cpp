@@ -17,6 +17,7 @@
 #include "web/FileFetch.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
+#include "tracking/TrackingSubmission.h"
 #include "window/PendingServices.h"
 #include "window/Timer.h"
 
@@ -132,7 +133,7 @@ void HotspotActions::FetchIntoBookFolder(const QString& name, const platform::Fo
   if (!file.Exists() && settings().TempFolderWritable) Download(name, file);
 }
 
-void HotspotActions::Report(const QString& activity) { pending::ActivityTracking(pages_, activity, QString()); }
+void HotspotActions::Report(const QString& activity) { pages_.submission().ActivityTracking(activity, QString()); }
 
 void HotspotActions::OpenInBrowser(const QUrl& url) {
   if (settings().PlatformName == QLatin1String("Mac"))

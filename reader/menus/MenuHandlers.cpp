@@ -6,6 +6,7 @@
 #include "menus/MyMenuBar.h"
 #include "display/PageDisplay.h"
 #include "quizzes/LocalHtmlPages.h"
+#include "tracking/TrackingSubmission.h"
 #include "window/PendingServices.h"
 #include "tracking/TrackingActions.h"
 #include "tracking/TrackingStartup.h"
@@ -183,7 +184,7 @@ void MenuHandlers::mnuFile_Action(int index) {
         tracking.DisplayTrackingData();
       break;
     case 2:
-      pending::SubmitTrackingData(pages_);
+      pages_.submission().SubmitTrackingData();
       break;
     case 3:
       s.TrackingChoiceFlag = false;
@@ -196,7 +197,7 @@ void MenuHandlers::mnuFile_Action(int index) {
       tracking.MoveTrackingFile();
       break;
     case 6:
-      pending::SaveTrackingDataAsText(pages_);
+      pages_.submission().SaveTrackingDataAsText();
       break;
     default:
       break;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,73 +12,93 @@
 namespace tracking {
 
 namespace {
+bool isWeb(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+}  // namespace
 
-constexpr qint64 kMaxReplyBytes = qint64(8) << 20;
-
-QNetworkAccessManager& manager() {
+QNetworkAccessManager& ServiceNetwork() {
   static QPointer<QNetworkAccessManager> m;
   if (!m) m = new QNetworkAccessManager(QCoreApplication::instance());
   return *m;
 }
 
-QNetworkReply* start(const ServiceRequest& r) {
-  QNetworkRequest req(r.url);
-  req.setTransferTimeout(r.timeoutMs);
-  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  if (!r.contentType.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, r.contentType);
-  return r.post ? manager().post(req, r.body) : manager().get(req);
+web::TextReply PostServiceForm(const QUrl& url, const web::FormFields& fields, int timeoutMs, const bool* cancel) {
+  web::FetchLimits limits;
+  limits.timeoutMs = timeoutMs;
+  limits.maxBytes = qint64(4) << 20;
+  return web::PostForm(ServiceNetwork(), url, fields, limits, cancel);
 }
 
-}  // namespace
-
-ServiceReply Send(const ServiceRequest& request, const bool* cancel) {
-  ServiceReply out;
-  const QString scheme = request.url.scheme().toLower();
-  if (!request.url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-    out.error = QStringLiteral("Not a web address");
+web::TextReply PostMultipartForm(const QUrl& url, const web::FormFields& fields, int timeoutMs, const bool* cancel) {
+  web::TextReply out;
+  if (!isWeb(url)) {
+    out.result.outcome = web::Outcome::Invalid;
+    out.result.status = QStringLiteral("Not a web address");
     return out;
   }
-  QNetworkReply* reply = start(request);
+  auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+  for (const auto& [name, value] : fields) {
+    QHttpPart part;
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("%22"));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(quoted));
+    part.setBody(value.toUtf8());
+    multi->append(part);
+  }
+  QNetworkRequest request(url);
+  request.setTransferTimeout(timeoutMs);
+  QNetworkReply* reply = ServiceNetwork().post(request, multi);
+  multi->setParent(reply);
   QEventLoop loop;
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QTimer poll;
+  QTimer deadline, poll;
+  bool timedOut = false, stopped = false;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-    out.timedOut = true;
-    loop.quit();
-  });
+  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { timedOut = true; loop.quit(); });
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (cancel && *cancel) {
-      out.cancelled = true;
-      loop.quit();
-    }
+    if (cancel && *cancel) { stopped = true; loop.quit(); }
   });
-  QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
-    if (received > kMaxReplyBytes) reply->abort();
-  });
-  deadline.start(request.timeoutMs);
+  deadline.setSingleShot(true);
+  deadline.start(timeoutMs);
   poll.start(50);
   if (!reply->isFinished()) loop.exec();
-  if (out.timedOut || out.cancelled) {
+  if (timedOut || stopped) {
     reply->abort();
-    out.error = out.timedOut ? QStringLiteral("No reply") : QStringLiteral("Cancelled");
+    out.result.outcome = timedOut ? web::Outcome::Timeout : web::Outcome::Stopped;
   } else {
-    out.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    out.body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError && out.httpStatus == 0) {
-      out.error = QStringLiteral("Socket Error: ") + QString::number(int(reply->error()));
-      if (reply->error() == QNetworkReply::OperationCanceledError) out.timedOut = true;
+    out.result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    out.body = QString::fromUtf8(reply->readAll());
+    out.replied = out.result.httpStatus != 0;
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+      out.result.outcome = web::Outcome::Timeout;
+    else if (out.result.httpStatus >= 200 && out.result.httpStatus < 300)
+      out.result.outcome = web::Outcome::Ok;
+    else if (out.replied)
+      out.result.outcome = web::Outcome::HttpError;
+    else {
+      out.result.outcome = web::Outcome::SocketError;
+      out.result.socketError = int(reply->error());
     }
   }
+  out.result.status = web::StatusText(out.result);
   reply->deleteLater();
   return out;
 }
 
-void SendAndForget(const ServiceRequest& request) {
-  const QString scheme = request.url.scheme().toLower();
-  if (!request.url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return;
-  QNetworkReply* reply = start(request);
+web::FetchResult FetchServiceFile(const QUrl& url, const QString& destPath, int timeoutMs, const bool* cancel) {
+  web::FetchLimits limits;
+  limits.timeoutMs = timeoutMs;
+  limits.maxBytes = qint64(4) << 20;
+  return web::FetchFile(ServiceNetwork(), url, destPath, limits, cancel);
+}
+
+void PostAndForget(const QUrl& url, const web::FormFields& fields, int timeoutMs) {
+  if (!isWeb(url)) return;
+  QNetworkRequest request(url);
+  request.setTransferTimeout(timeoutMs);
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+  QNetworkReply* reply = ServiceNetwork().post(request, web::EncodeForm(fields));
   QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 

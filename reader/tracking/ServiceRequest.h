@@ -1,35 +1,31 @@
 #pragma once
-// The tracking features' one way to the network: the service query, the instructor's
-// files, the form posts and the activity statements all go through here, one reply per
-// request and a time-out on every wait, so that no request can disturb another's reply.
+// The tracking features' way to the network, on the web edition's HTTP helpers: one reply
+// per request and a time-out on every wait, so that no request disturbs another's reply.
 
-#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
+#include "web/FileFetch.h"
+
+class QNetworkAccessManager;
+
 namespace tracking {
 
-struct ServiceRequest {
-  QUrl url;
-  QByteArray body;         // a POST's body; a GET when post is false
-  QByteArray contentType;  // e.g. "application/x-www-form-urlencoded"
-  bool post = true;
-  int timeoutMs = 10000;
-};
+// The network access the tracking features share (made on first use).
+QNetworkAccessManager& ServiceNetwork();
 
-struct ServiceReply {
-  int httpStatus = 0;  // 0 when no reply came
-  QByteArray body;
-  QString error;       // "" when a reply came; else what went wrong
-  bool timedOut = false;
-  bool cancelled = false;
-  bool Success() const { return error.isEmpty() && httpStatus >= 200 && httpStatus < 300; }
-};
-
-// Sends the request and waits for its reply, letting pending events run. A non-null
-// cancel is polled: when it turns true the request is abandoned.
-ServiceReply Send(const ServiceRequest& request, const bool* cancel = nullptr);
-// Starts the request and returns; the reply is dropped when it comes.
-void SendAndForget(const ServiceRequest& request);
+// Posts a URL-encoded form and waits for the reply, letting pending events run; a
+// non-null cancel is polled and abandons the request when it turns true.
+web::TextReply PostServiceForm(const QUrl& url, const web::FormFields& fields, int timeoutMs,
+                               const bool* cancel = nullptr);
+// Posts a multipart form the way a browser posts the learning-record page.
+web::TextReply PostMultipartForm(const QUrl& url, const web::FormFields& fields, int timeoutMs,
+                                 const bool* cancel = nullptr);
+// Fetches url into destPath (kept only when the whole file arrived).
+web::FetchResult FetchServiceFile(const QUrl& url, const QString& destPath, int timeoutMs,
+                                  const bool* cancel = nullptr);
+// Starts a URL-encoded form post and returns at once; the reply is dropped. Only http and
+// https addresses are sent to.
+void PostAndForget(const QUrl& url, const web::FormFields& fields, int timeoutMs);
 
 }  // namespace tracking

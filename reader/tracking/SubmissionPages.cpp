@@ -262,10 +262,10 @@ QString ResultText(const QString& working, const QString& instructorID) {
 QString Digest(const QString& studentID, const QString& payload) { return md5Hex((studentID + payload).toUtf8()); }
 
 QString Scramble(const QString& text) {
-  QList<char32_t> codes = text.toUcs4();
-  for (char32_t& c : codes) {
-    const char32_t lowered = c - kScrambleShift;
-    if (c >= char32_t(kScrambleShift) && !(lowered >= 0xD800 && lowered <= 0xDFFF)) c = lowered;
+  QList<uint> codes = text.toUcs4();
+  for (uint& c : codes) {
+    const uint lowered = c - kScrambleShift;
+    if (c >= uint(kScrambleShift) && !(lowered >= 0xD800 && lowered <= 0xDFFF)) c = lowered;
   }
   return QString::fromUcs4(codes.constData(), codes.size());
 }
@@ -414,13 +414,6 @@ QString ActivityAddressFromID(const QString& id, const QString& domain) {
 
 QString ActivityDateTime(const QDateTime& now) {
   return now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm':00Z'"));
-}
-
-QByteArray UrlEncoded(const Form& form) {
-  QByteArrayList pairs;
-  for (const auto& [name, value] : form)
-    pairs << QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-  return pairs.join('&');
 }
 
 CsvExport BuildCsvExport(const QString& tracking) {

@@ -8,6 +8,7 @@
 // service's own addresses come from people and downloaded files. The digests are plain
 // MD5 checksums the service expects; they prove nothing about who sent the data.
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -104,10 +105,7 @@ QString ActivitySuffixRule(const QString& address);
 // An ID as the identity's address: more than one "@" loses all; none gets "@" + domain.
 QString ActivityAddressFromID(const QString& id, const QString& domain);
 // The local clock time as the statement writes it.
-QString ActivityDateTime(const class QDateTime& now);
-using Form = QList<QPair<QString, QString>>;
-// "name=value&…" with every name and value percent-encoded.
-QByteArray UrlEncoded(const Form& form);
+QString ActivityDateTime(const QDateTime& now);
 
 // The CSV export. Empty entries when nothing is left to export.
 struct CsvExport {

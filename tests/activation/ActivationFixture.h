@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "tracking/TrackingSubmission.h"
 #include "app/App.h"
 #include "hotspots/HotspotActions.h"
 #include "media/MediaWindows.h"
@@ -115,7 +116,7 @@ class ActivationFixture : public ::testing::Test {
     for (const auto& m : host.host.messages) texts << m.text;
     return texts;
   }
-  QStringList Activities() const { return pending::calls().activities; }
+  QStringList Activities() const { return pages->submission().ActivityLog; }
   QStringList Started() const {
     QStringList programs;
     for (const auto& s : host.host.startedPrograms) programs << s.program;

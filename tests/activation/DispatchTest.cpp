@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "tracking/TrackingSubmission.h"
 #include "study/Defbox.h"
 #include "ActivationFixture.h"
 #include "BookFixture.h"
@@ -178,7 +179,7 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
     h().openedUrls.clear();
     h().startedPrograms.clear();
     h().clipboard.clear();
-    pending::calls().activities.clear();
+    p().submission().ActivityLog.clear();
     loads.clear();
     movie.clear();
     plays = 0;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tracking/TrackingSubmission.h"
 #include "DisplayFixture.h"
 #include "LoopbackServer.h"
 #include "hotspots/HotspotLoader.h"
@@ -121,7 +122,7 @@ TEST_F(PageLoading, TheTitleAndTheActivityReportNameThePage) {
   EXPECT_EQ(p().windowTitle(), QStringLiteral("Earth iii"));
   Load(5);
   EXPECT_EQ(p().windowTitle(), QStringLiteral("Earth 1"));
-  EXPECT_EQ(pending::calls().activities, QStringList({"FMpage: 3|read", "page: 1|read"}));
+  EXPECT_EQ(p().submission().ActivityLog, QStringList({"FMpage: 3|read", "page: 1|read"}));
   s.conf_VLR_TitleShowPageNum = false;
   p().setWindowTitle(QStringLiteral("kept"));
   Load(6);

@@ -224,12 +224,15 @@ TEST_F(MenuItems, WebAndHelpItemsOpenTheirAddresses) {
 }
 
 TEST_F(MenuItems, FileItemsRunTheTrackingCommands) {
+  // With no tracking data, the submission and the export each say so.
   menus().mnuFile_Action(2);
   menus().mnuFile_Action(6);
+  ASSERT_EQ(scoped.host.messages.size(), 2);
+  EXPECT_EQ(scoped.host.messages[0].text, QStringLiteral("No tracking data available."));
+  EXPECT_TRUE(scoped.host.messages[1].text.startsWith(QStringLiteral("Cannot read Tracking data from: ")));
+  scoped.host.messages.clear();
   settings().SaveResultsAsHTML = true;
   menus().mnuFile_Action(1);
-  EXPECT_EQ(pending::calls().submitTrackingData, 1);
-  EXPECT_EQ(pending::calls().saveTrackingDataAsText, 1);
   // The saved-results page of the local quiz pages (opened, or its missing support folder
   // reported), not the tracking report.
   EXPECT_EQ(scoped.host.messages.size() + scoped.host.openedUrls.size(), 1);

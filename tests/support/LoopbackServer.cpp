@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
-constexpr int kMaxRequestBytes = 8 * 1024;
+constexpr int kMaxRequestBytes = 4 * 1024 * 1024;
 constexpr int kMaxConnections = 32;
 
 QByteArray reason(int status) {
@@ -16,6 +18,7 @@ QByteArray reason(int status) {
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
   }
 }
@@ -73,21 +76,24 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
   }
   const qsizetype end = buffer.indexOf("\r\n\r\n");
   if (end < 0) return;
-  const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
-  const bool post = !requestLine.isEmpty() && requestLine[0] == "POST";
-  QByteArray body;
-  if (post) {
-    // The form's body follows the head: wait until all of it is there.
-    qsizetype length = 0;
-    for (const QByteArray& line : buffer.left(end).split('\n')) {
-      const QByteArray l = line.trimmed();
-      if (l.toLower().startsWith("content-length:")) length = l.mid(15).trimmed().toLongLong();
-    }
-    if (buffer.size() < end + 4 + length) return;
-    body = buffer.mid(end + 4, length);
+  const QByteArray head = buffer.left(end);
+  const QList<QByteArray> lines = head.split('\n');
+  const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+  qsizetype length = 0;
+  QByteArray contentType;
+  for (const QByteArray& line : lines.mid(1)) {
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0) continue;
+    const QByteArray name = line.left(colon).trimmed().toLower();
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (name == "content-length") length = value.toLongLong();
+    if (name == "content-type") contentType = value;
   }
+  // A POST's body may still be on its way.
+  if (buffer.size() < end + 4 + length) return;
+  const QByteArray body = buffer.mid(end + 4, length);
   buffer.clear();
-  if (requestLine.size() < 2 || (requestLine[0] != "GET" && !post)) {
+  if (requestLine.size() < 2 || (requestLine[0] != "GET" && requestLine[0] != "POST")) {
     socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     socket->disconnectFromHost();
     return;
@@ -95,9 +101,26 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
   const QString path = QUrl(QString::fromLatin1(requestLine[1])).path();
   ++total_;
   requests_[path] += 1;
-  if (post) bodies_.insert(path, body);
+  received_ << Request{requestLine[0], path, contentType, body};
   if (hanging_.contains(path)) return;
+  if (dropping_.contains(path)) {
+    socket->abort();
+    return;
+  }
+  if (delays_.contains(path)) {
+    QPointer<QTcpSocket> s(socket);
+    QTimer::singleShot(delays_.value(path), this, [this, s, path] {
+      if (s && s->state() == QAbstractSocket::ConnectedState) answer(s, path);
+    });
+    return;
+  }
   answer(socket, path);
+}
+
+LoopbackServer::Request LoopbackServer::Last(const QString& path) const {
+  for (auto it = received_.crbegin(); it != received_.crend(); ++it)
+    if (it->path == path) return *it;
+  return {};
 }
 
 void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
