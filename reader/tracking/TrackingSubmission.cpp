@@ -216,6 +216,8 @@ void TrackingSubmission::showHTMLWindowModally() {
     w->WaitLoaded(MyHTML::LoadWaitMs);
     settings().MyHTMLShown = true;
   }
+  // The results are marked once the service's reply to the posted form has loaded.
+  w->myHTMLView->FormPosted = [this](bool ok) { FormPosted(ok); };
   w->setWindowModality(Qt::ApplicationModal);
   w->show();
   // Waits for the student to close the window, without spinning.

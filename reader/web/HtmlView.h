@@ -25,6 +25,8 @@ class HtmlView {
   virtual void LoadUrl(const QUrl& url) = 0;
   // Called when a document has completed loading.
   std::function<void()> DocumentComplete;
+  // Called when the reply to a form the page posted has loaded; ok when it loaded.
+  std::function<void(bool ok)> FormPosted;
 };
 
 using HtmlViewFactory = std::function<std::unique_ptr<HtmlView>(QWidget* parent)>;
