@@ -97,7 +97,8 @@ class PageDisplay::WindowEvents : public QObject {
       case QEvent::Wheel: {
         auto* w = static_cast<QWheelEvent*>(e);
         const QPoint at = w->position().toPoint();
-        d_.Event_MouseWheel(at.x(), at.y(), -w->angleDelta().x() / 120, -w->angleDelta().y() / 120);
+        const QPoint steps = wheel_.Take(w);
+        d_.Event_MouseWheel(at.x(), at.y(), steps.x(), steps.y());
         return true;
       }
       case QEvent::KeyPress:
@@ -109,6 +110,7 @@ class PageDisplay::WindowEvents : public QObject {
 
  private:
   PageDisplay& d_;
+  WheelSteps wheel_;
 };
 
 PageDisplay::PageDisplay(Pages& pages) : pages_(pages), events_(std::make_unique<WindowEvents>(*this)) {
