@@ -26,6 +26,7 @@
 #include "display/NavToolbarLayout.h"
 #include "display/PackedPageStore.h"
 #include "display/PageLabels.h"
+#include "window/ControlDesign.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
 
@@ -308,7 +309,7 @@ void PageDisplay::ShowNav(bool show) {
 void PageDisplay::SetButtonFontSize() {
   for (ListBox* list : pages_.lstKeyTermsA) {
     QFont f = list->font();
-    f.setPointSize(11);
+    design::SetDesignFontSize(f, 11);
     list->setFont(f);
   }
 }
