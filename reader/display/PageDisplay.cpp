@@ -765,6 +765,7 @@ QPixmap PageDisplay::DecodeCached(const platform::FolderItem& file, int record, 
 QPixmap PageDisplay::ObtainPagePicture() {
   Pages& p = pages_;
   Settings& s = settings();
+  pageFetchReported_ = false;
   if (IsLocalBook()) {
     if (p.BulkPages) {
       const QSize canvas(p.CoverWidth * s.ZoomSetting, p.CoverHeight * s.ZoomSetting);
@@ -775,7 +776,8 @@ QPixmap PageDisplay::ObtainPagePicture() {
   p.LocalFile = BookFolder().Child(p.curPagename);
   // An empty copy is a failed fetch of an earlier run: fetch it again.
   if (p.LocalFile.Exists() && p.LocalFile.Length() == 0) p.LocalFile.Delete();
-  if (!p.LocalFile.Exists() && s.TempFolderWritable) DownloadWebFile(p, s.PageLoc, p.curPagename, p.LocalFile);
+  if (!p.LocalFile.Exists() && s.TempFolderWritable)
+    DownloadWebFile(p, s.PageLoc, p.curPagename, p.LocalFile, true, &pageFetchReported_);
   return DecodeCached(p.LocalFile, 0, QSize());
 }
 
@@ -823,8 +825,10 @@ void PageDisplay::LoadPage() {
     // The program cannot go on without the page; it says so before it ends.
     if (!p.QuickExitFlag) {
       p.QuickExitFlag = true;
-      platform::host().MsgBox(QStringLiteral("The page file is missing or invalid. Cannot continue."),
-                              platform::Icon::Stop, platform::Buttons::Ok, s.BookTitle);
+      // A failed download has said what went wrong already.
+      if (!pageFetchReported_)
+        platform::host().MsgBox(QStringLiteral("The page file is missing or invalid. Cannot continue."),
+                                platform::Icon::Stop, platform::Buttons::Ok, s.BookTitle);
     }
     platform::host().Quit();
   } else {

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "DisplayFixture.h"
@@ -315,11 +317,39 @@ TEST_F(WebBook, APageIsFetchedIntoTheCacheOnceAndAFailedFetchLeavesNothing) {
   p().CurPage = 13;
   d().LoadPage();
   EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("page13.pag"))));
-  ASSERT_EQ(host.host.messages.size(), 2);
+  ASSERT_EQ(host.host.messages.size(), 1);
   EXPECT_EQ(host.host.messages[0].text, QStringLiteral("Error during HTTP file transfer: HTTP status 404\nFile: ") +
                                             settings().PageLoc + QStringLiteral("page13.pag"));
-  EXPECT_EQ(host.host.messages[1].text, QStringLiteral("The page file is missing or invalid. Cannot continue."));
   EXPECT_EQ(QDir(dir.path() + QStringLiteral("/Book")).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(WebBook, AMissingPageGivesOneMessage) {
+  const QString pageMessage = QStringLiteral("The page file is missing or invalid. Cannot continue.");
+  const struct {
+    const char* name;
+    int page;
+    std::function<void()> prepare;
+    QString message;  // the one message shown
+  } cases[] = {
+      {"download refused", 13, [] {}, QStringLiteral("Error during HTTP file transfer: HTTP status 404")},
+      {"server error", 9,
+       [this] { server.Serve(QStringLiteral("/book/page9.pag"), QByteArrayLiteral("busy"), 503); },
+       QStringLiteral("Error during HTTP file transfer: HTTP status 503")},
+      {"downloaded, but no picture", 8,
+       [this] { server.Serve(QStringLiteral("/book/page8.pag"), QByteArrayLiteral("not a picture")); }, pageMessage},
+      {"cached copy no picture", 7, [this] { WriteBookFile(QStringLiteral("page7.pag"), "garbage"); }, pageMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.host.messages.clear();
+    p().QuickExitFlag = false;
+    c.prepare();
+    p().CurPage = c.page;
+    d().LoadPage();
+    ASSERT_EQ(host.host.messages.size(), 1);
+    EXPECT_TRUE(host.host.messages[0].text.startsWith(c.message)) << host.host.messages[0].text.toStdString();
+    EXPECT_TRUE(p().QuickExitFlag);
+  }
 }
 
 TEST_F(WebBook, AMissingQuizBankIsFetchedOnceAndItsFailureIsNotShown) {
