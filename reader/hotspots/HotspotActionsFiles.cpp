@@ -43,7 +43,9 @@ void HotspotActions::CopyFileFromBookFolder(const QString& name) {
                       QLatin1Char('\n'),
                   Icon::None, Buttons::OkCancel, QStringLiteral("Copy File")) != Answer::Ok)
     return;
-  const QString chosen = host.SelectFolderDialog(QStringLiteral("Copy File"), platform::DocumentsFolder().AbsolutePath());
+  const QString chosen = host.SelectFolderDialog(QStringLiteral("Copy File"), platform::DocumentsFolder().AbsolutePath(),
+                                                 QStringLiteral("Select the Destionation Folder"),
+                                                 QStringLiteral("Select"));
   if (chosen.isEmpty()) return;
 
   const platform::FolderItem folder(chosen);

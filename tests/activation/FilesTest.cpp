@@ -8,6 +8,7 @@
 #include "ActivationFixture.h"
 #include "app/SecondaryLaunch.h"
 #include "app/FolderRightsCheck.h"
+#include "platform/SpecialFolders.h"
 
 namespace {
 
@@ -46,7 +47,16 @@ TEST_F(Files, CopiesAskFirstAndSayWhatHappened) {
   h().folderAnswers.clear();
   Click(QStringLiteral("notes.txt.cpy"));
   EXPECT_EQ(h().messages.size(), 1);
-  EXPECT_EQ(h().fileDialogs.size(), 1);
+  ASSERT_EQ(h().fileDialogs.size(), 1);
+  const auto& dialog = h().fileDialogs[0];
+  const struct {
+    const char* what;
+    QString shown, expected;
+  } captions[] = {{"title", dialog.caption, QStringLiteral("Copy File")},
+                  {"prompt", dialog.prompt, QStringLiteral("Select the Destionation Folder")},
+                  {"button", dialog.acceptCaption, QStringLiteral("Select")},
+                  {"start", dialog.startFolder, platform::DocumentsFolder().AbsolutePath()}};
+  for (const auto& c : captions) EXPECT_EQ(c.shown, c.expected) << c.what;
 
   // A copy into the chosen folder, unlocked there.
   QFile::setPermissions(bookPath(QStringLiteral("notes.txt")), QFile::ReadOwner);
