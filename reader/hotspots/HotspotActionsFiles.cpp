@@ -90,11 +90,10 @@ void HotspotActions::SecondBook(const Click& c) {
                             QStringLiteral("\" cannot be found beside this book, so it was not opened."));
     return;
   }
-  const QString token = p.launch().WriteSecondaryVLPLaunchFile(link.position);
+  p.launch().WriteSecondaryVLPLaunchFile(link.position);
   // The second reader is this program, opened on the second book's folder.
-  platform::host().StartProgram(
-      QCoreApplication::applicationFilePath(),
-      {folder->AbsolutePath(), QLatin1String(SecondaryLaunch::kTokenArgument), token}, folder->AbsolutePath());
+  platform::host().StartProgram(QCoreApplication::applicationFilePath(), {folder->AbsolutePath()},
+                                folder->AbsolutePath());
 }
 
 void HotspotActions::Image(const Click& c) {

@@ -122,15 +122,13 @@ TEST_F(Files, ASecondBookOpensInThisProgramWithItsLaunchOptions) {
   ASSERT_EQ(h().startedPrograms.size(), 1);
   const auto& started = h().startedPrograms[0];
   EXPECT_EQ(started.program, QCoreApplication::applicationFilePath());
-  ASSERT_EQ(started.arguments.size(), 3);
-  EXPECT_EQ(started.arguments[0], second);
-  EXPECT_EQ(started.arguments[1], QLatin1String(SecondaryLaunch::kTokenArgument));
+  EXPECT_EQ(started.arguments, QStringList{second});
   EXPECT_EQ(started.workingFolder, second);
-  // The options were written for that token, with the position word.
+  // The options were written before the start, with the position word.
   const platform::FolderItem options =
       FolderRightsCheck::PerUserFolder(settings()).Child(QLatin1String(SecondaryLaunch::kFileName));
   const QString text = QString::fromUtf8(options.ReadAll());
-  EXPECT_TRUE(SecondaryLaunch::Accepts(text, started.arguments[2], h().Now().toSecsSinceEpoch()));
+  EXPECT_EQ(text.split(QLatin1Char('|')).size(), 5);
   EXPECT_TRUE(text.contains(QStringLiteral("|RIGHT|")));
   EXPECT_EQ(Activities(), QStringList{QStringLiteral("Volume2|")});
 
