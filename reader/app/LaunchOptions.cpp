@@ -88,7 +88,7 @@ void LaunchOptions::ReadOptionalLSTFile(const QString& name) {
 
   // The book folder is a plain entry of the program folder, never a link or a path.
   const std::optional<platform::FolderItem> bookFolder =
-      platform::SafeChild(s.ProgramFolder, StripBookExtension(s.BookFileName));
+      platform::SafeChild(s.ProgramFolder, s.BookFileName);
   if (!bookFolder || !bookFolder->IsFolder() || QFileInfo(bookFolder->Path()).isSymLink()) return;
   KeepList::Clean(*bookFolder, rows, platform::folderRights());
 }
