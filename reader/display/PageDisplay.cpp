@@ -624,6 +624,8 @@ void PageDisplay::ZoomPage() {
 void PageDisplay::PositionNavToolBar() {
   Pages& p = pages_;
   Settings& s = settings();
+  // The layout works in plain pixels; the zoom comes back at its end.
+  s.ZoomFactor = 1;
   auto item = [](const QWidget* w) { return navbar::Item{WindowLeft(w), w->width(), Vis(w)}; };
   navbar::Bar b;
   b.next = item(p.btnNext);

@@ -371,6 +371,37 @@ TEST_F(WebBook, AMissingQuizBankIsFetchedOnceAndItsFailureIsNotShown) {
   EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("chap1.qiz"))));
 }
 
+TEST_F(WebBook, TheToolbarIsLaidOutAtZoomOne) {
+  MenuItem& chapter = AppObject().MyMenu().mnuChap[1];
+  const QString tag = chapter.Tag;
+  const bool visible = chapter.Visible();
+  chapter.Tag = QStringLiteral("1");
+  chapter.SetVisible(true);
+  settings().ChapterCount = 1;
+  p().LastContentPage = 10;
+  p().CurPage = 2;
+  server.Serve(QStringLiteral("/book/chap1.qiz"), QByteArrayLiteral("bank"));
+  // The quiz bank is fetched from inside the layout: the zoom seen there, for each setting.
+  const struct {
+    int zoomSetting, zoomBefore;
+  } cases[] = {{1, 1}, {2, 2}, {2, 1}, {1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoomSetting * 10 + c.zoomBefore);
+    settings().ZoomSetting = c.zoomSetting;
+    settings().ZoomFactor = c.zoomBefore;
+    QList<int> seen;
+    server.OnRequest = [&seen](const QString&) { seen << settings().ZoomFactor; };
+    QFile::remove(bookPath(QStringLiteral("chap1.qiz")));
+    d().PositionNavToolBar();
+    ASSERT_FALSE(seen.isEmpty());
+    for (const int zoom : seen) EXPECT_EQ(zoom, 1);
+    EXPECT_EQ(settings().ZoomFactor, c.zoomSetting);
+  }
+  server.OnRequest = nullptr;
+  chapter.Tag = tag;
+  chapter.SetVisible(visible);
+}
+
 TEST_F(WebBook, AFetchThatStallsEndsAtItsTimeOut) {
   server.Hang(QStringLiteral("/slow.pag"));
   QNetworkAccessManager manager;
