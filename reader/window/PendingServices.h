@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "window/ScratchTable.h"
 
 class Pages;
 
@@ -18,9 +17,8 @@ struct Calls {
   int stopSoundVideo = 0;
   int loadFlashMedia = 0;
   int pageSpeak = 0;
-  int displayKeyTerms = 0;
   int buildKeyTable = 0;
-  int saveHotListData = 0;
+  int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
   QStringList activities;  // "name|verb"
@@ -40,29 +38,13 @@ void PositionPageSpeakControls(Pages& p);
 // Interrupts speech in progress.
 void InterruptSpeech(Pages& p);
 
-// Study aids: the definitions list, the annotations, the bookmark (left as it is), the
-// key-term lists of a key-term page.
-void LoadKeyTerms(Pages& p);
-void ReadAnnotationFile(Pages& p);
-void ReadBookMarkPage(Pages& p);
-void DisplayKeyTerms(Pages& p);
-
 // The keyboard table of the polling.
 void BuildKeyTable();
 
 // Activity reports: a statement with the activity's name and verb.
 void ActivityTracking(Pages& p, const QString& name, const QString& verb);
 
-// The hot-list editor of authoring mode: its list of the page's records (columns "#",
-// Type, Left, Top, Width, Height, Link, Stamp) and title.
-struct HotList {
-  ScratchTable lbHot;
-  QString Title;
-  int ScrollPosition = 0;
-  void SaveHotListData();
-  void ShowAnswersInTextBoxes() {}
-  void StopRedrawHotSpot() {}
-};
-HotList& HotListWindow();
+// The automatic in-place web tool of authoring mode, shown modally.
+void ShowAutoIPWWindow(Pages& p);
 
 }  // namespace pending
