@@ -19,6 +19,7 @@
 #include "app/BookConfiguration.h"
 #include "app/BookStartup.h"
 #include "app/BuiltInKeys.h"
+#include "authoring/AutoIPW.h"
 #include "authoring/BookSettings.h"
 #include "authoring/InPlaceLinks.h"
 #include "display/PageDisplay.h"
@@ -31,7 +32,6 @@
 #include "platform/Volume.h"
 #include "window/ControlDesign.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 
 using hotspots::RecordKind;
 using hotspots::Trunc;
@@ -610,7 +610,10 @@ void HotList::pbMoveDown_Action() {
   MovingRowFlag = false;
 }
 
-void HotList::pbAutoIPW_Action() { pending::ShowAutoIPWWindow(pages_); }
+void HotList::pbAutoIPW_Action() {
+  AutoIPW tool(pages_, this);
+  tool.exec();
+}
 
 // ---- Book settings ----
 
