@@ -121,7 +121,7 @@ QString QtHost::SelectFolderDialog(const QString& caption, const QString& startF
   return QFileDialog::getExistingDirectory(nullptr, caption, startFolder);
 }
 
-bool QtHost::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool QtHost::OpenOnDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 bool QtHost::StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {
   return QProcess::startDetached(program, arguments, workingFolder);

@@ -23,7 +23,6 @@ class QtHost : public QObject, public Host {
                          const QString& filter) override;
   QString SelectFolderDialog(const QString& caption, const QString& startFolder) override;
 
-  bool OpenUrl(const QUrl& url) override;
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
   void Quit() override;
   void Beep() override;
@@ -39,6 +38,7 @@ class QtHost : public QObject, public Host {
   QDateTime Now() override;
 
  protected:
+  bool OpenOnDesktop(const QUrl& url) override;
   // Keeps the state of the non-modifier keys; installed on the application at the first
   // KeyDown, so a program that never polls keys never filters its events.
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,11 +10,13 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 // The target's sample inputs, the starting points of the mutations.
 extern const char* const kFuzzSeeds[];
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  LLVMFuzzerInitialize(&argc, &argv);
   const int runs = argc > 1 ? std::atoi(argv[1]) : 1000;
   QRandomGenerator gen(20261221);
   int seeds = 0;

@@ -93,7 +93,9 @@ TEST_F(KeepListTest, DeletesExactlyTheUnlistedEntriesOfTheBookFolder) {
 }
 
 TEST_F(KeepListTest, AListNamingNothingLeavesNothingProtected) {
-  List("");
+  // A line end alone: a whole list whose one line names nothing. (An empty plain text is
+  // what a list cut down to its shift digit decodes to, so it deletes nothing.)
+  List("\n");
   pages->launch().ReadOptionalLSTFile(QStringLiteral("Book.lst"));
   EXPECT_EQ(Left(), QStringList{"full"});
   EXPECT_EQ(pages->lbDat.ListCount(), 1);
