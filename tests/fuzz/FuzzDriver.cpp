@@ -1,7 +1,7 @@
 // Runs a fuzz target without libFuzzer: over inputs made from a fixed seed (some random
 // bytes, some mutations of the target's own sample texts), so that a crash or a hang in a
 // parser shows up in every test run. The argument is the number of inputs.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QRandomGenerator>
 
 #include <cstdint>
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern const char* const kFuzzSeeds[];
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   LLVMFuzzerInitialize(&argc, &argv);
   const int runs = argc > 1 ? std::atoi(argv[1]) : 1000;
   QRandomGenerator gen(20261221);
