@@ -196,7 +196,11 @@ AppendOutcome AppendTrackingRecord(const QString& path, const QString& record) {
   // A text cut short (a half-copied file) would lose the results past the cut when it
   // is written back; it is kept as it is.
   if (read.status == ReadStatus::Ok && HasTrackingForm(read.text)) {
-    text = read.text + record;
+    text = read.text;
+    // A header of two fields gets its two empty ones, so that results start at field 5
+    // as every reader takes them.
+    if (text.count(QLatin1Char('|')) == 3) text += QStringLiteral("||");
+    text += record;
   } else if (read.status == ReadStatus::Empty) {
     text = s.StudentHeader + record;
   } else {
