@@ -9,6 +9,8 @@
 #include "platform/AtomicWrite.h"
 #include "tracking/ResultMessage.h"
 #include "tracking/TrackingActions.h"
+#include "tracking/TrackingStartup.h"
+#include "window/Pages.h"
 #include "tracking/TrackingText.h"
 
 namespace {
@@ -151,6 +153,20 @@ TEST_F(TrackingSafety, AHeaderOfTwoFieldsTakesResultsAfterFourFields) {
   EXPECT_TRUE(Record().contains(QStringLiteral("saved in")));
   EXPECT_TRUE(Record().contains(QStringLiteral("saved in")));
   EXPECT_EQ(ReadTrackingFile(QString(), path), QStringLiteral("|Ann|Lee|||") + NewRecord() + NewRecord());
+}
+
+TEST_F(TrackingSafety, StartUpRemovesTheLeftoversOfSavesCutShortBesideTheTrackingFile) {
+  const QString path = CurrentFile(QStringLiteral("t.tk4"), kHeader);
+  // What a kill during a save leaves, and files of other names that stay.
+  for (const char* name : {".t.tk4.vrsave-Q1w2E3", ".t.tk4.vrsave-abcdef~", ".t.tk4.keep", "t.tk4.vrsave-abcdef"})
+    Put(Path(QLatin1String(name)), QByteArray("x"));
+  Pages pages;
+  TrackingStartup startup(pages);
+  startup.CheckCurrentTrackFile();
+  QStringList left = Entries();
+  left.sort();
+  EXPECT_EQ(left, (QStringList{QStringLiteral(".t.tk4.keep"), QStringLiteral("t.tk4"), QStringLiteral("t.tk4.vrsave-abcdef")}));
+  EXPECT_EQ(ReadTrackingFile(QString(), path), kHeader);
 }
 
 TEST(TrackingForm, HeaderAndWholeRecordsOnly) {
