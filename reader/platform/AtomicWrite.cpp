@@ -70,7 +70,8 @@ bool AtomicWriter::Open() {
   }
   QByteArray templ = local(info.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + info.fileName() +
                            QLatin1String(kInfix) + QStringLiteral("XXXXXX"));
-  const int fd = step([&] { return ::mkstemp(templ.data()); });
+  // Not inherited by programs started while the save runs.
+  const int fd = step([&] { return ::mkostemp(templ.data(), O_CLOEXEC); });
   if (fd < 0) return fail("create");
   m_fd = fd;
   m_temp = QFile::decodeName(templ);
@@ -140,8 +141,7 @@ bool AtomicWriter::Commit() {
     errno = e;
     return fail("rename");
   }
-  const QString renamed = m_temp;
-  m_temp.clear();
+  m_temp.clear();  // renamed: nothing of this save is left to remove
   if (step([&] { return ::fsync(dir); }) != 0) {
     const int e = errno;
     // The rename may not last: the old content goes back in place, so that a failure
@@ -154,7 +154,6 @@ bool AtomicWriter::Commit() {
     errno = e;
     m_error = QStringLiteral("folder sync failed: %1").arg(QString::fromLocal8Bit(std::strerror(e)));
     m_failed = true;
-    (void)renamed;
     return false;
   }
   ::close(dir);
