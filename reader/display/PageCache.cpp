@@ -140,15 +140,29 @@ PageCache::Obtained PageCache::Obtain(const PageSource& source) {
 void PageCache::Insert(Entry entry, bool pinned) {
   for (const Entry& e : entries_)
     if (e.key == entry.key) return;
+  const QString key = entry.key;
   bytesHeld_ += entry.bytes;
   entries_.prepend(std::move(entry));
-  // The oldest pages go first; the page shown and the pages read ahead for it stay.
+  const auto drop = [this](const QString& k) {
+    for (int i = 1; i < entries_.size(); ++i)
+      if (entries_[i].key == k) {
+        bytesHeld_ -= entries_[i].bytes;
+        entries_.removeAt(i);
+        return;
+      }
+  };
+  // The oldest pages go first; the page shown and the pages read ahead for it stay,
   for (int i = int(entries_.size()) - 1; i > 0 && bytesHeld_ > budget_; --i) {
     const Entry& e = entries_[i];
     if (e.key == pinned_ || wanted_.contains(e.key)) continue;
     bytesHeld_ -= e.bytes;
     entries_.removeAt(i);
   }
+  // but for a page more wanted than they are: the page shown, or the next before the
+  // previous.
+  const qsizetype rank = pinned ? -1 : wanted_.indexOf(key);
+  for (qsizetype k = wanted_.size() - 1; k > rank && bytesHeld_ > budget_; --k)
+    if (wanted_[k] != pinned_ && wanted_[k] != key) drop(wanted_[k]);
   if (bytesHeld_ > budget_ && !pinned) {
     bytesHeld_ -= entries_.first().bytes;
     entries_.removeFirst();
@@ -182,7 +196,7 @@ void PageCache::ReadAhead(const QList<PageSource>& sources) {
       const qint64 bytes = qint64(source.canvas.width()) * source.canvas.height() * 4;
       if (bytes > allowance) continue;
     }
-    wanted_.insert(job.key);
+    wanted_.append(job.key);
     bool held = false;
     for (const Entry& e : entries_)
       if (e.key == job.key) {

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
-#include <QSet>
+#include <QStringList>
 #include <QSize>
 #include <QString>
 
@@ -110,7 +110,7 @@ class PageCache : public QObject {
   QList<Entry> entries_;  // most recently used first
   qint64 bytesHeld_ = 0;
   QString pinned_;
-  QSet<QString> wanted_;  // what the latest read-ahead asked for
+  QStringList wanted_;  // what the latest read-ahead asked for, first the most wanted
   int decodeCount_ = 0;
   int readAheadDecodes_ = 0;
 
