@@ -364,4 +364,22 @@ struct Settings {
   // The question bank the quiz window presents, and whether it is a pre-test.
   QString QuizBankText;
   bool PreTestFlag = false;
+
+  // Authoring mode
+  // Where the hot-list window stood and how wide it was when it last closed (this run only).
+  int HotListWindowTop = 0;
+  int HotListWindowLeft = 0;
+  int HotListWindowWidth = 365;
+  // The drawing state shared by hotspot drawing and the hot list: the rectangle being
+  // drawn (page pixels at zoom 1), the link text the link editors handed back, and the
+  // rows chosen for a re-draw (-2 none; nothing starts a re-draw).
+  int DrawStartX = 0;
+  int DrawStartY = 0;
+  int DrawWidth = 0;
+  int DrawHeight = 0;
+  QString HotLinkText;
+  QString HotLinkTypeTag;
+  QString ExistingHotLink;
+  int RedrawHotSpotRow = 0;
+  int HotListSelectedRow = -2;
 };

@@ -15,6 +15,8 @@
 
 #include "app/App.h"
 #include "app/KeyFilters.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "hotspots/HotSpotRecord.h"
 #include "hotspots/HotspotLoader.h"
 #include "media/MediaWindows.h"
@@ -184,12 +186,12 @@ void PageDisplay::StopOrHideInPageMedia() {
 }
 
 void PageDisplay::SaveHotListInAuthoring() {
-  if (settings().AuthoringMode) pending::HotListWindow().SaveHotListData();
+  if (settings().AuthoringMode) pages_.authoring().HotListWindow().SaveHotListData();
 }
 
 void PageDisplay::RefreshOutlinesInAuthoring() {
   if (!settings().AuthoringMode) return;
-  pending::HotList& list = pending::HotListWindow();
+  HotList& list = pages_.authoring().HotListWindow();
   list.ShowAnswersInTextBoxes();
   list.StopRedrawHotSpot();
   pages_.setCursor(Qt::ArrowCursor);
@@ -219,7 +221,7 @@ void PageDisplay::ScreenCheckFails(const QString& text, const QString& caption) 
   platform::host().MsgBox(text, platform::Icon::Stop, platform::Buttons::Ok, caption);
   // Authoring mode would refuse the close; the author's list is saved before it ends.
   if (s.AuthoringMode) {
-    pending::HotListWindow().SaveHotListData();
+    p.authoring().HotListWindow().SaveHotListData();
     s.AuthoringMode = false;
     if (p.tmrMacRefresh) p.tmrMacRefresh->SetMode(0);
   }

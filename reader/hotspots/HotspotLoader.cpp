@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "app/App.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "platform/Volume.h"
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
@@ -132,11 +134,11 @@ void HotspotLoader::LoadPageHotSpots() {
   p.curPagename = name;
   s.HotSpotPageName = name;
   p.StampArray.clear();
-  pending::HotList* hotList = nullptr;
+  HotList* hotList = nullptr;
   if (s.AuthoringMode) {
-    hotList = &pending::HotListWindow();
-    hotList->lbHot.DeleteAllRows();
-    hotList->Title = (s.VLFBookFlag && s.HotLinksFileExists) ? QStringLiteral("HotLinks") : name;
+    hotList = &p.authoring().HotListWindow();
+    hotList->lbHot->DeleteAllRows();
+    hotList->setWindowTitle((s.VLFBookFlag && s.HotLinksFileExists) ? QStringLiteral("HotLinks") : name);
   }
   p.lbDat.DeleteAllRows();
   for (StaticTextTag* h : p.HotSpot) {
@@ -178,7 +180,7 @@ void HotspotLoader::LoadPageHotSpots() {
     for (int i = 0; i < p.lbDat.ListCount(); ++i) {
       QStringList row{QString::number(i + 1)};
       for (int c = 0; c < hotspots::HotSpotRecord::kFieldCount; ++c) row << p.lbDat.Cell(i, c);
-      hotList->lbHot.AddRow(row);
+      hotList->lbHot->AddRow(row);
       const RecordKind kind = hotspots::KindOf(row[1]);
       if (!hotspots::IsAnswerField(kind)) continue;
       const int k = ++counters[int(kind) - int(RecordKind::QCM)];
@@ -213,7 +215,7 @@ void HotspotLoader::LoadPageHotSpots() {
 
   if (hotList) {
     for (StaticTextTag* h : p.HotSpot) SetWindowTop(h, p.HideMP);
-    hotList->ScrollPosition = 0;
+    hotList->lbHot->scrollToTop();
   }
 }
 
@@ -368,7 +370,7 @@ void HotspotLoader::ARefreshAllRectangles() {
   const Settings& s = settings();
   if (!s.AuthoringMode) return;
   outlines_.clear();
-  const ScratchTable& rows = pending::HotListWindow().lbHot;
+  const HotListTable& rows = *p.authoring().HotListWindow().lbHot;
   int counters[4] = {-1, -1, -1, -1};
   for (int r = 0; r <= rows.ListCount() - 1; ++r) {
     const RecordKind kind = hotspots::KindOf(rows.Cell(r, 1));

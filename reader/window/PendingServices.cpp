@@ -48,11 +48,6 @@ void ActivityTracking(Pages&, const QString& name, const QString& verb) {
   calls().activities << name + QLatin1Char('|') + verb;
 }
 
-void HotList::SaveHotListData() { ++calls().saveHotListData; }
-
-HotList& HotListWindow() {
-  static HotList h;
-  return h;
-}
+void ShowAutoIPWWindow(Pages&) { ++calls().autoIPW; }
 
 }  // namespace pending

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "window/ScratchTable.h"
 
 class Pages;
 
@@ -20,7 +19,7 @@ struct Calls {
   int pageSpeak = 0;
   int displayKeyTerms = 0;
   int buildKeyTable = 0;
-  int saveHotListData = 0;
+  int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
   QStringList activities;  // "name|verb"
@@ -53,16 +52,7 @@ void BuildKeyTable();
 // Activity reports: a statement with the activity's name and verb.
 void ActivityTracking(Pages& p, const QString& name, const QString& verb);
 
-// The hot-list editor of authoring mode: its list of the page's records (columns "#",
-// Type, Left, Top, Width, Height, Link, Stamp) and title.
-struct HotList {
-  ScratchTable lbHot;
-  QString Title;
-  int ScrollPosition = 0;
-  void SaveHotListData();
-  void ShowAnswersInTextBoxes() {}
-  void StopRedrawHotSpot() {}
-};
-HotList& HotListWindow();
+// The automatic in-place web tool of authoring mode, shown modally.
+void ShowAutoIPWWindow(Pages& p);
 
 }  // namespace pending

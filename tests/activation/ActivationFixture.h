@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "media/MoviePlayer.h"
 #include "platform/ScriptedHost.h"
 #include "platform/SpecialFolders.h"
+#include "quizzes/Quiz.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
@@ -64,8 +67,19 @@ class ActivationFixture : public ::testing::Test {
     a.LoadViewer = [this](WebView& v, const platform::FolderItem& f) { loads.push_back({v.objectName(), f.Name()}); };
     a.GiveMovie = [this](MoviePlayer&, const QString& path) { movie = path; };
     a.PlayMovie = [this](MoviePlayer&) { ++plays; };
+    // The practice-quiz window is modal: note it and close it as soon as it shows.
+    QObject::connect(&quizCloser, &QTimer::timeout, [this] {
+      if (auto* q = dynamic_cast<Quiz*>(QApplication::activeModalWidget())) {
+        quizWindows << q->windowTitle();
+        q->close();
+      }
+    });
+    quizCloser.start(10);
   }
-  void TearDown() override { pages.reset(); }
+  void TearDown() override {
+    quizCloser.stop();
+    pages.reset();
+  }
 
   Pages& p() { return *pages; }
   // The reader window's content on the screen.
@@ -114,4 +128,6 @@ class ActivationFixture : public ::testing::Test {
   std::vector<Load> loads;
   QString movie;
   int plays = 0;
+  QTimer quizCloser;
+  QStringList quizWindows;  // the title of each practice-quiz window shown
 };

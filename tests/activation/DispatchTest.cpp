@@ -127,12 +127,12 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
        }},
       {"u1.qiz",
        [](Dispatch& t) {
-         EXPECT_TRUE(t.Shown(QStringLiteral("Quiz window: u1.qiz")));
+         EXPECT_EQ(t.quizWindows.size(), 1);
          EXPECT_EQ(settings().QuizBankText, QStringLiteral("|SA|Q1|A1|"));
        }},
       {"u1.tst",
        [](Dispatch& t) {
-         EXPECT_TRUE(t.Shown(QStringLiteral("Test window: u1.tst")));
+         EXPECT_EQ(t.quizWindows.size(), 2);
          EXPECT_EQ(settings().QuizBankText, QStringLiteral("_TST_|MC|Q1|A1|"));
        }},
       {"ding.wav", [book](Dispatch& t) { EXPECT_EQ(t.movie, book + QStringLiteral("ding.wav")); }},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ActivationFixture.h"
+#include "quizzes/LocalHtmlPages.h"
 #include "quizzes/QuizLaunchers.h"
 #include "display/PageDisplay.h"
 #include "web/WebEdition.h"
@@ -116,9 +117,14 @@ TEST_F(Links, LocalQuizPagesGoToTheirBuilders) {
   Click(QStringLiteral("Lab1-StartMe.htm.web"));
   settings().SaveResultsAsHTML = false;
   Click(QStringLiteral("VLP_640x480_S.htm.web"));
-  EXPECT_EQ(Messages(), (QStringList{QStringLiteral("Local quiz page: Lab1.htm"),
-                                     QStringLiteral("Local test page: VLP_640x480_S.htm")}));
-  EXPECT_FALSE(p().media().FlashRolvyExists());
+  // The quiz page prepared into the support folder is opened; the sized test page plays
+  // in the activity player.
+  EXPECT_TRUE(Messages().isEmpty());
+  ASSERT_EQ(h().openedUrls.size(), 1);
+  EXPECT_EQ(h().openedUrls[0], QUrl::fromLocalFile(LocateSupportFolder().Child(QStringLiteral("Lab1.htm")).AbsolutePath()));
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].file, QStringLiteral("VLP_640x480_S.htm"));
+  EXPECT_TRUE(p().media().FlashRolvyExists());
 }
 
 TEST_F(Links, SizedPagesFitThePlayerWindowToTheReaderAndTheScreen) {

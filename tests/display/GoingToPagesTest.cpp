@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
+
 #include "DisplayFixture.h"
 #include "menus/MyMenuBar.h"
 
@@ -54,9 +57,12 @@ TEST_F(GoingToPages, APageFieldEntryRemembersWhereTheReaderStood) {
   // An empty field does nothing; in authoring mode the list is saved first anyway.
   settings().AuthoringMode = true;
   p().JumpBackPage = 0;
+  p().authoring().HotListWindow().lbHot->AddRow({"1", "KEY", "0", "0", "9", "9", "", ""});
   Enter(QStringLiteral("  "));
   EXPECT_EQ(p().JumpBackPage, 0);
-  EXPECT_EQ(pending::calls().saveHotListData, 1);
+  QFile saved(bookPath(QStringLiteral("page%1.dat").arg(p().CurPage)));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("KEY|0|0|9|9|||\r\n"));
 }
 
 TEST_F(GoingToPages, TheTurningButtonsStopAtTheEndsAndGoingBackKeepsWithinTheBook) {

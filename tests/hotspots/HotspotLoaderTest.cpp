@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "../display/DisplayFixture.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "hotspots/HotspotLoader.h"
 #include "platform/Volume.h"
 #include "window/ControlDesign.h"
@@ -89,13 +91,13 @@ TEST_F(HotspotLoading, AuthoringModeListsEveryRecordAndShowsWhatEachFieldExpects
   EXPECT_EQ(p().txtAnswer[1]->text(), QStringLiteral("second"));
   EXPECT_EQ(p().txtQCM[0]->text(), QStringLiteral("message"));
   // Every record is listed, also those beyond the hotspot labels, which are not placed.
-  const ScratchTable& list = pending::HotListWindow().lbHot;
+  const HotListTable& list = *p().authoring().HotListWindow().lbHot;
   ASSERT_EQ(list.ListCount(), 50);
   EXPECT_EQ(list.Cell(0, 0), QStringLiteral("1"));
   EXPECT_EQ(list.Cell(49, 6), QStringLiteral("49.pag"));
   EXPECT_EQ(settings().HotSpotCount, 50);
   EXPECT_EQ(settings().SelectedHotSpot, -1);
-  EXPECT_EQ(pending::HotListWindow().Title, QStringLiteral("page12.dat"));
+  EXPECT_EQ(p().authoring().HotListWindow().windowTitle(), QStringLiteral("page12.dat"));
   // Labels are parked in authoring mode.
   for (StaticTextTag* h : p().HotSpot) EXPECT_EQ(WindowTop(h), p().HideMP);
 }
@@ -299,7 +301,7 @@ TEST_F(HotspotLoading, ClearingFreesEveryControlAndParkingMovesThemOutOfSight) {
 }
 
 TEST_F(HotspotLoading, AuthoringOutlinesColourTheRecordsAndMarkTheSelectedOne) {
-  ScratchTable& list = pending::HotListWindow().lbHot;
+  HotListTable& list = *p().authoring().HotListWindow().lbHot;
   auto row = [&list](const char* type, int l, int t, int w, int h) {
     list.AddRow(QStringList{QString::number(list.ListCount() + 1), QLatin1String(type), QString::number(l),
                             QString::number(t), QString::number(w), QString::number(h), "", ""});

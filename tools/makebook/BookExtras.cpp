@@ -13,6 +13,7 @@
 #include "TextCipher.h"
 #include "app/BuiltInKeys.h"
 #include "app/ScrambledText.h"
+#include "quizzes/BankFiles.h"
 
 namespace makebook {
 
@@ -238,22 +239,16 @@ bool BankText(const QByteArray& source, QByteArray* text, QString* error) {
 bool StoredBank(const QString& fileName, const QByteArray& source, QByteArray* stored, QString* error) {
   QByteArray text;
   if (!BankText(source, &text, error)) return false;
+  // The reader's own bank writer, so the sample's banks are what the reader reads.
   const QString lower = fileName.toLower();
-  if (lower.endsWith(QLatin1String(".qiz"))) {
-    if (std::any_of(text.cbegin(), text.cend(), [](char c) { return static_cast<unsigned char>(c) > 127; }))
-      return bankFail(error, QStringLiteral("a scrambled bank holds ASCII text only"));
-    if (!EncodeScrambledText(text, 3, stored)) return bankFail(error, QStringLiteral("cannot scramble the bank"));
-    return true;
-  }
-  if (lower.endsWith(QLatin1String(".qz2")) || lower.endsWith(QLatin1String(".tst"))) {
-    const QByteArray password = keys::QuizDataPassword();
-    QByteArray out(text.size(), '\0');
-    vc_encrypt(reinterpret_cast<const uint8_t*>(text.constData()), static_cast<size_t>(text.size()),
-               password.constData(), static_cast<size_t>(password.size()), 0, reinterpret_cast<uint8_t*>(out.data()));
-    *stored = out.toBase64();
-    return true;
-  }
-  return bankFail(error, QStringLiteral("a bank's name ends in .qiz, .qz2 or .tst"));
+  const quizzes::BankForm form = lower.endsWith(QLatin1String(".tst")) ? quizzes::BankForm::Enciphered
+                                                                        : quizzes::FormOfBankName(fileName);
+  if (form == quizzes::BankForm::Unknown) return bankFail(error, QStringLiteral("a bank's name ends in .qiz, .qz2 or .tst"));
+  if (!quizzes::StoreBank(QString::fromUtf8(text), form, 3, keys::QuizDataPassword(), vc_encrypt, stored))
+    return bankFail(error, form == quizzes::BankForm::Scrambled
+                               ? QStringLiteral("a scrambled bank holds only characters of the Mac Roman set")
+                               : QStringLiteral("cannot encipher the bank"));
+  return true;
 }
 
 }  // namespace makebook
