@@ -125,9 +125,10 @@ PageCache::Obtained PageCache::Obtain(const PageSource& source) {
       return Obtained{entries_[0].picture, entries_[0].walk};
     }
   bool unchanged = true;
-  const QImage image = Decode(job, &unchanged);
+  QImage image = Decode(job, &unchanged);
   ++decodeCount_;
-  Obtained out{QPixmap::fromImage(image), job.walk};
+  // Handed over, not copied: the picture becomes the pixmap in place.
+  Obtained out{QPixmap::fromImage(std::move(image)), job.walk};
   pinned_.clear();
   // A file that changed while it was read is shown as read, but not kept.
   if (!out.picture.isNull() && unchanged) {

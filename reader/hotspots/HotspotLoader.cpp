@@ -94,7 +94,8 @@ void HotspotLoader::ClearHotspots() {
       f->setVisible(false);
       f->clear();
       f->Tag.clear();
-      design::SetBackColour(f, QColor(255, 255, 255));
+      // Only a field a check coloured needs its white back; most are white already.
+      if (f->palette().color(QPalette::Base) != QColor(255, 255, 255)) design::SetBackColour(f, QColor(255, 255, 255));
     }
   for (int i = 0; i < PageAreaControls::kIssueCount; ++i) {
     p.Issues[i]->Tag.clear();
