@@ -382,4 +382,16 @@ struct Settings {
   QString ExistingHotLink;
   int RedrawHotSpotRow = 0;
   int HotListSelectedRow = -2;
+
+  // Study aids
+  // The book's text from its search index, read once at start-up (CR LF lines, page-marker
+  // lines); read by the search and the page speech.
+  QString SearchIndex;
+  // What the search result window chose: a page number, or a front-matter page's label.
+  int SearchPage = 0;
+  QString SearchRomanPage;
+  // The printed page a glossary reference chose (0: none).
+  int GlossaryTargetPage = 0;
+  // "defs.dat" has been read to its end.
+  bool KeyTermsLoadedFlag = false;
 };

@@ -28,6 +28,7 @@
 #include "display/NavToolbarLayout.h"
 #include "display/PackedPageStore.h"
 #include "display/PageLabels.h"
+#include "study/StudyAids.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
 
@@ -1011,7 +1012,7 @@ void PageDisplay::GoOpenToPage() {
   if (s.OpenToPageSet) opening = s.OpenToPage;
   bool fromBookmark = false;
   if (s.AllowBookmarks) {
-    pending::ReadBookMarkPage(p);
+    p.study().ReadBookMarkPage();
     // A bookmark past the end falls back to the page the book opens at.
     if (p.BookMarkPage >= 1 && p.BookMarkPage <= p.LastPage) {
       p.CurPage = p.BookMarkPage;
@@ -1031,8 +1032,8 @@ void PageDisplay::GoOpenToPage() {
   p.vScroll->setVisible(true);
   SetHeight(p.ppMenu, p.Page->height());
   SetWidth(p.ppMenu, p.Page->width() + WindowLeft(p.vScroll) + p.vScroll->width());
-  pending::LoadKeyTerms(p);
-  pending::ReadAnnotationFile(p);
+  p.study().LoadKeyTerms();
+  p.study().ReadAnnotationFile();
   p.FirstPageLoaded = true;
   if (!p.picToView.isNull() && p.picToView.width() > p.Page->width()) SetWidth(p.Page, p.picToView.width());
   p.Page->setFocus();
@@ -1155,13 +1156,13 @@ void PageDisplay::OpenButton_Action() {
   p.vScroll->setVisible(true);
   SetHeight(p.ppMenu, p.Page->height());
   SetWidth(p.ppMenu, p.Page->width() + WindowLeft(p.vScroll) + p.vScroll->width());
-  pending::LoadKeyTerms(p);
+  p.study().LoadKeyTerms();
   p.FirstPageLoaded = true;
   ResizeDisplayToFit();
   ShowNav(true);
   p.Page->setFocus();
   p.btnGoBack->setVisible(false);
-  pending::ReadAnnotationFile(p);
+  p.study().ReadAnnotationFile();
   pending::BuildKeyTable();
   p.PollTimer->SetMode(2);
   settings().HotLinkType = 2;

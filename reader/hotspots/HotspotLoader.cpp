@@ -12,6 +12,7 @@
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
 #include "display/PageDisplay.h"
+#include "study/StudyAids.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
 
@@ -343,7 +344,7 @@ void HotspotLoader::PlaceKeyTerms(int row) {
     SetWindowBounds(list, left, s.KeyTermsTop, width, s.KeyTermsHeight);
     left += width;
   }
-  pending::DisplayKeyTerms(p);
+  p.study().DisplayKeyTerms();
 }
 
 void HotspotLoader::StartInPageMedia(int row) {

@@ -38,10 +38,6 @@ void PositionPageSpeakControls(Pages& p) {
 }
 
 void InterruptSpeech(Pages&) {}
-void LoadKeyTerms(Pages&) {}
-void ReadAnnotationFile(Pages&) {}
-void ReadBookMarkPage(Pages&) {}
-void DisplayKeyTerms(Pages&) { ++calls().displayKeyTerms; }
 void BuildKeyTable() { ++calls().buildKeyTable; }
 
 void ActivityTracking(Pages&, const QString& name, const QString& verb) {

@@ -17,7 +17,6 @@ struct Calls {
   int stopSoundVideo = 0;
   int loadFlashMedia = 0;
   int pageSpeak = 0;
-  int displayKeyTerms = 0;
   int buildKeyTable = 0;
   int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
@@ -38,13 +37,6 @@ void PageSpeak(Pages& p);
 void PositionPageSpeakControls(Pages& p);
 // Interrupts speech in progress.
 void InterruptSpeech(Pages& p);
-
-// Study aids: the definitions list, the annotations, the bookmark (left as it is), the
-// key-term lists of a key-term page.
-void LoadKeyTerms(Pages& p);
-void ReadAnnotationFile(Pages& p);
-void ReadBookMarkPage(Pages& p);
-void DisplayKeyTerms(Pages& p);
 
 // The keyboard table of the polling.
 void BuildKeyTable();

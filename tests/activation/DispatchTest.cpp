@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "study/Defbox.h"
 #include "ActivationFixture.h"
 #include "BookFixture.h"
 #include "app/BuiltInKeys.h"
@@ -62,7 +63,10 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
   const Row rows[] = {
       {"osmosis.def",
        [](Dispatch& t) {
-         EXPECT_TRUE(t.Shown(QStringLiteral("osmosis\n\nWater through a membrane.")));
+         ASSERT_NE(OpenDefbox(), nullptr);
+         EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("osmosis"));
+         EXPECT_EQ(OpenDefbox()->Def->text(), QStringLiteral("Water through a membrane."));
+         CloseDefbox();
          EXPECT_TRUE(t.Reported(QStringLiteral("osmosis")));
        }},
       {"page.htm", [](Dispatch& t) { EXPECT_EQ(t.p().web().lastMyHTML.source, QStringLiteral("<p>hello</p>")); }},
@@ -253,14 +257,16 @@ TEST_F(Dispatch, AReleaseDuringTheLaunchOfTheSameLinkTextIsIgnoredAndLeavesItsLa
   Hotspot(QStringLiteral("osmosis.def"), 0);
   StaticTextTag* second = Hotspot(QStringLiteral("osmosis.def"), 1);
   act().HotSpot_MouseUp(1, 5, 5);
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(OpenDefbox(), nullptr);
   EXPECT_TRUE(second->isEnabled());
   EXPECT_EQ(settings().DefinitionTerm, QStringLiteral("Osmosis.DEF"));
 
   // Once it has ended, the second label works.
   settings().DefinitionTerm.clear();
   act().HotSpot_MouseUp(1, 5, 5);
-  EXPECT_EQ(Messages().size(), 1);
+  ASSERT_NE(OpenDefbox(), nullptr);
+  EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("osmosis"));
+  CloseDefbox();
   EXPECT_TRUE(second->isEnabled());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "study/Defbox.h"
 #include "ActivationFixture.h"
 #include "quizzes/LocalHtmlPages.h"
 #include "quizzes/QuizLaunchers.h"
@@ -48,13 +49,17 @@ TEST_F(Links, DefinitionsShowTheFirstMatchAndAreSpokenWhenConfigured) {
   p().lbDefs->AddRow(QStringList{QStringLiteral("CELL"), QStringLiteral("first")});
   p().lbDefs->AddRow(QStringList{QStringLiteral("cell"), QStringLiteral("second")});
   Click(QStringLiteral("Cell.def"));
-  EXPECT_EQ(Messages(), QStringList{QStringLiteral("Cell\n\nfirst")});
+  ASSERT_NE(OpenDefbox(), nullptr);
+  EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("Cell"));
+  EXPECT_EQ(OpenDefbox()->Def->text(), QStringLiteral("first"));
+  EXPECT_TRUE(Messages().isEmpty());
   EXPECT_TRUE(p().media().spoken.isEmpty());
+  CloseDefbox();
 
   // A term the list lacks: no pop-up, but spoken (speech in progress silenced first).
-  h().messages.clear();
   settings().SpeakDefs = true;
   Click(QStringLiteral("Mitosis.def"));
+  EXPECT_EQ(OpenDefbox(), nullptr);
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(p().media().spoken, (QStringList{QString(), QStringLiteral("Mitosis")}));
   EXPECT_TRUE(settings().IsSpeaking);

@@ -7,6 +7,7 @@
 #include "authoring/HotList.h"
 
 #include "DisplayFixture.h"
+#include "study/StudyAids.h"
 #include "menus/MyMenuBar.h"
 
 namespace {
@@ -132,7 +133,13 @@ TEST_F(GoingToPages, TheBookOpensAtItsBookmarkOrItsOpenToPageWithinTheBook) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     s.AllowBookmarks = c.bookmarks;
-    p().BookMarkPage = c.bookmark;
+    // The bookmark as the last run left it.
+    const std::optional<platform::FolderItem> mark = StudyAids::BookmarkFile();
+    ASSERT_TRUE(mark.has_value());
+    if (c.bookmark > 0)
+      ASSERT_TRUE(mark->WriteAllAtomic(QByteArray::number(c.bookmark) + '\n'));
+    else
+      mark->Delete();
     s.OpenToPage = c.openTo;
     s.OpenToPageSet = c.openToSet;
     p().FirstPageLoaded = false;

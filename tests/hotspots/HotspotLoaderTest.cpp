@@ -167,6 +167,9 @@ TEST_F(HotspotLoading, HotspotLabelsCarryTheirLinksAndTimedOnesArmTheAdvance) {
 TEST_F(HotspotLoading, KeyTermListsAndInPageMediaBoxes) {
   p().LeftOffset = 0;
   p().TopOffset = 0;
+  // Page 12 lies in chapter 1, whose key terms fill the lists once they are placed.
+  settings().ChapterList = {0, 1};
+  WriteBookFile(QStringLiteral("ch01terms.dat"), "osmosis, 4\r\ndiffusion, 5\r\n");
   for (int zoom : {1, 2}) {
     settings().ZoomFactor = zoom;
     Records({"KEY|100|200|300|400|||"});
@@ -174,8 +177,10 @@ TEST_F(HotspotLoading, KeyTermListsAndInPageMediaBoxes) {
     const int w = zoom == 1 ? 90 : 190, h = zoom == 1 ? 402 : 802, top = zoom == 1 ? 199 : 399;
     const int left = 100 * zoom;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Bounds(p().lstKeyTermsA[i]), QRect(left + i * w, top, w, h)) << zoom;
+    EXPECT_FALSE(p().lstKeyTermsA[0]->isHidden());
+    EXPECT_EQ(p().lstKeyTermsA[0]->count(), 2);
   }
-  EXPECT_EQ(pending::calls().displayKeyTerms, 2);
+  settings().ChapterList.clear();
 
   settings().ZoomFactor = 1;
   const QStringList boxes = {"IPVB|100|200|300|400|intro.MP4||", "IPVB|1|2|3|4|notes.htm||",

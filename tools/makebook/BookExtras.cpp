@@ -371,3 +371,74 @@ QByteArray RiverVideo() {
 }
 
 }  // namespace makebook
+
+namespace makebook {
+
+namespace {
+
+QString plainText(QString text) {
+  text.remove(QStringLiteral("**"));
+  return text.simplified();
+}
+
+// A paragraph as one line per sentence, as a page's text lines read.
+QStringList sentences(const QString& text) {
+  QStringList out;
+  QString current;
+  const QString t = plainText(text);
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    current += t[i];
+    const bool end = (t[i] == QLatin1Char('.') || t[i] == QLatin1Char('?') || t[i] == QLatin1Char('!')) &&
+                     (i + 1 == t.size() || t[i + 1] == QLatin1Char(' '));
+    if (end) {
+      out << current.trimmed();
+      current.clear();
+    }
+  }
+  if (!current.trimmed().isEmpty()) out << current.trimmed();
+  return out;
+}
+
+}  // namespace
+
+QString SearchIndexText(const BookSource& book) {
+  QStringList lines;
+  lines << QStringLiteral("Search index of ") + book.title;
+  for (int n = 1; n <= book.lastPage; ++n) {
+    lines << QStringLiteral("%----------------------- Page ") + book.PageLabel(n);
+    const auto page = book.pages.find(n);
+    if (page == book.pages.end()) continue;
+    for (const Block& b : page->blocks) {
+      switch (b.kind) {
+        case Block::Kind::Title:
+        case Block::Kind::Subtitle:
+        case Block::Kind::Center:
+        case Block::Kind::Heading:
+        case Block::Kind::Subheading:
+        case Block::Kind::Bullet:
+          lines << plainText(b.fields.join(QLatin1Char(' ')));
+          break;
+        case Block::Kind::Toc:
+        case Block::Kind::TocSub:
+          lines << plainText(b.fields.value(0));
+          break;
+        case Block::Kind::Para:
+          lines << sentences(b.fields.join(QLatin1Char('|')));
+          break;
+        case Block::Kind::Box:
+          lines << plainText(b.fields.value(0));
+          lines << sentences(b.fields.mid(1).join(QLatin1Char('|')));
+          break;
+        case Block::Kind::Figure:
+          lines << plainText(b.fields.value(1));
+          break;
+        case Block::Kind::Emblem:
+        case Block::Kind::Space:
+          break;
+      }
+    }
+  }
+  return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+}  // namespace makebook
