@@ -28,6 +28,14 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+// The median of the ratios of pairs measured one right after the other: steadier than a
+// ratio of medians on a machine whose load changes during the run.
+double PairedRatio(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> r;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (b[i] > 0) r.push_back(a[i] / b[i]);
+  return Median(r);
+}
 
 QString PagePath(const QString& book, int page) {
   return bench::BookFolder(book) + QStringLiteral("/bench/page%1.pag").arg(page);
@@ -84,6 +92,7 @@ void ColdNextPage(benchmark::State& state, const QString& bookName) {
   state.counters["bare_ms_median"] = Median(bare);
   state.counters["ratio_min"] = Min(bare) > 0 ? Min(turns) / Min(bare) : 0;
   state.counters["ratio_median"] = Median(bare) > 0 ? Median(turns) / Median(bare) : 0;
+  state.counters["paired_ratio_median"] = PairedRatio(turns, bare);
 }
 
 void BM_ColdNextPage_1100x1425(benchmark::State& state) { ColdNextPage(state, QStringLiteral("loose")); }
@@ -191,14 +200,15 @@ void TurnToPageN(benchmark::State& state, const QString& bookName) {
   state.counters["page1_ms_median"] = Median(at1);
   state.counters["pageN_ms_median"] = Median(atN);
   state.counters["ratio_median"] = Median(at1) > 0 ? Median(atN) / Median(at1) : 0;
+  state.counters["paired_ratio_median"] = PairedRatio(atN, at1);
 }
 
 void BM_TurnToPageN_Packed(benchmark::State& state) { TurnToPageN(state, QStringLiteral("packed")); }
 BENCHMARK(BM_TurnToPageN_Packed)->Arg(2)->Arg(100)->Arg(250)->Arg(500)->UseManualTime()->Unit(
-    benchmark::kMillisecond)->Iterations(bench::Iterations(15));
+    benchmark::kMillisecond)->Iterations(bench::Iterations(30));
 
 void BM_TurnToPageN_Loose(benchmark::State& state) { TurnToPageN(state, QStringLiteral("loose")); }
 BENCHMARK(BM_TurnToPageN_Loose)->Arg(2)->Arg(100)->Arg(250)->Arg(500)->UseManualTime()->Unit(
-    benchmark::kMillisecond)->Iterations(bench::Iterations(15));
+    benchmark::kMillisecond)->Iterations(bench::Iterations(30));
 
 }  // namespace
