@@ -104,8 +104,8 @@ BENCHMARK(BM_ProcessStartToSplash)->UseManualTime()->Unit(benchmark::kMillisecon
     bench::Iterations(15));
 
 // The whole program to its first page painted; the splash's own second is given apart.
-static void BM_ProcessStartToFirstPage(benchmark::State& state) {
-  const QStringList args{bench::BookFolder(QStringLiteral("loose"))};
+static void ProcessStartToFirstPage(benchmark::State& state, const QString& book) {
+  const QStringList args{bench::BookFolder(book)};
   std::vector<double> reader, bare;
   for (auto _ : state) {
     bare.push_back(ProbeMs(QStringLiteral("velmora_bare_window_probe"), {}, "splash"));
@@ -122,5 +122,15 @@ static void BM_ProcessStartToFirstPage(benchmark::State& state) {
   state.counters["ratio_median"] = b > 0 ? r / b : 0;
   state.counters["ratio_without_splash_second"] = b > 0 ? (r - 1000) / b : 0;
 }
-BENCHMARK(BM_ProcessStartToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(
+
+// The 500-page book of 1100 x 1425 pages, and the 12 pages of the sample's size.
+static void BM_ProcessStartToFirstPage_500Pages(benchmark::State& state) {
+  ProcessStartToFirstPage(state, QStringLiteral("loose"));
+}
+BENCHMARK(BM_ProcessStartToFirstPage_500Pages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(
+    bench::Iterations(8));
+static void BM_ProcessStartToFirstPage_SampleSize(benchmark::State& state) {
+  ProcessStartToFirstPage(state, QStringLiteral("sample"));
+}
+BENCHMARK(BM_ProcessStartToFirstPage_SampleSize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(
     bench::Iterations(8));
