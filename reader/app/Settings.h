@@ -382,6 +382,9 @@ struct Settings {
   QString ExistingHotLink;
   int RedrawHotSpotRow = 0;
   int HotListSelectedRow = -2;
+  bool DrawingHotSpot = false;
+  // The author kept an existing in-place link file instead of overwriting it.
+  bool IPVBoxChanged = false;
 
   // Study aids
   // The book's text from its search index, read once at start-up (CR LF lines, page-marker

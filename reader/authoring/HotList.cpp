@@ -18,6 +18,7 @@
 #include "app/BookConfiguration.h"
 #include "app/BookStartup.h"
 #include "app/BuiltInKeys.h"
+#include "authoring/AutoIPW.h"
 #include "authoring/BookSettings.h"
 #include "authoring/InPlaceLinks.h"
 #include "display/PageDisplay.h"
@@ -29,7 +30,6 @@
 #include "platform/PngImporter.h"
 #include "platform/Volume.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 
 using hotspots::RecordKind;
 using hotspots::Trunc;
@@ -608,7 +608,10 @@ void HotList::pbMoveDown_Action() {
   MovingRowFlag = false;
 }
 
-void HotList::pbAutoIPW_Action() { pending::ShowAutoIPWWindow(pages_); }
+void HotList::pbAutoIPW_Action() {
+  AutoIPW tool(pages_, this);
+  tool.exec();
+}
 
 // ---- Book settings ----
 

@@ -44,6 +44,4 @@ void ActivityTracking(Pages&, const QString& name, const QString& verb) {
   calls().activities << name + QLatin1Char('|') + verb;
 }
 
-void ShowAutoIPWWindow(Pages&) { ++calls().autoIPW; }
-
 }  // namespace pending

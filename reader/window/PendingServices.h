@@ -18,7 +18,6 @@ struct Calls {
   int loadFlashMedia = 0;
   int pageSpeak = 0;
   int buildKeyTable = 0;
-  int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
   QStringList activities;  // "name|verb"
@@ -43,8 +42,5 @@ void BuildKeyTable();
 
 // Activity reports: a statement with the activity's name and verb.
 void ActivityTracking(Pages& p, const QString& name, const QString& verb);
-
-// The automatic in-place web tool of authoring mode, shown modally.
-void ShowAutoIPWWindow(Pages& p);
 
 }  // namespace pending
