@@ -39,7 +39,7 @@ QString keyOf(const PageSource& s, const FileState& f) {
 }  // namespace
 
 PageCache::PageCache(qint64 budgetBytes) : budget_(budgetBytes) {
-  worker_ = std::thread([this] { WorkerLoop(); });
+  for (std::thread& w : workers_) w = std::thread([this] { WorkerLoop(); });
 }
 
 PageCache::~PageCache() {
@@ -49,7 +49,7 @@ PageCache::~PageCache() {
     queue_.clear();
   }
   wake_.notify_all();
-  worker_.join();
+  for (std::thread& w : workers_) w.join();
 }
 
 const pagestore::RecordIndex& PageCache::IndexOf(const PageSource& source, const FileState& state) {
@@ -228,7 +228,7 @@ void PageCache::WorkerLoop() {
       queue_.pop_front();
       // A job that a later request replaced is stale: it is dropped, not run.
       if (job.generation != generation_) continue;
-      busy_ = true;
+      ++busy_;
     }
     bool unchanged = true;
     // The file must still be as it was when the job was made, before and after reading.
@@ -236,7 +236,7 @@ void PageCache::WorkerLoop() {
     if (FileState::Of(job.source.path) == job.state) image = Decode(job, &unchanged);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      busy_ = false;
+      --busy_;
       if (!image.isNull() && unchanged) ready_.append(Done{job.key, std::move(image), job.walk, job.generation});
     }
     idle_.notify_all();
@@ -272,7 +272,7 @@ void PageCache::WaitForReadAhead() {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] {
-      if (busy_) return false;
+      if (busy_ > 0) return false;
       for (const Job& j : queue_)
         if (j.generation == generation_) return false;
       return true;

@@ -128,10 +128,11 @@ class PageCache : public QObject {
   std::condition_variable idle_;
   std::deque<Job> queue_;
   QList<Done> ready_;
-  bool busy_ = false;
+  int busy_ = 0;  // workers decoding now
   bool stop_ = false;
   std::atomic<quint64> generation_{0};
-  std::thread worker_;
+  // Two workers: the next and the previous page are decoded side by side.
+  std::thread workers_[2];
 };
 
 }  // namespace display
