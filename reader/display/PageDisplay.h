@@ -137,6 +137,7 @@ class PageDisplay {
 
   Pages& pages_;
   std::unique_ptr<WindowEvents> events_;
+  bool pageFetchReported_ = false;  // the page's download failed and said so
   QPixmap backdrop_;
   // The decoded page pictures within a byte budget, and the worker that reads ahead.
   display::PageCache cache_;
