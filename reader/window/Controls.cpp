@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 QString KeyText(const QKeyEvent* e) {
@@ -20,9 +21,30 @@ QString KeyText(const QKeyEvent* e) {
     case Qt::Key_Up: return QString(QChar(30));
     case Qt::Key_Down: return QString(QChar(31));
     case Qt::Key_Delete: return QString(QChar(127));
+    case Qt::Key_Home: return QString(QChar(1));
+    case Qt::Key_End: return QString(QChar(4));
+    case Qt::Key_PageUp: return QString(QChar(11));
+    case Qt::Key_PageDown: return QString(QChar(12));
     default: break;
   }
-  return e->text();
+  // The filters count an empty key as illegal; a key without text (function keys,
+  // modifiers alone) is none, so it gets a stand-in that no filter holds.
+  const QString text = e->text();
+  return text.isEmpty() ? QString(QChar(kNoTextKey)) : text;
+}
+
+QPoint WheelSteps::Take(const QWheelEvent* e) {
+  auto whole = [](int& rest, int amount, int perStep) {
+    rest += amount;
+    const int steps = rest / perStep;  // toward zero: the rest keeps its sign
+    rest -= steps * perStep;
+    return steps;
+  };
+  const QPoint pixels = e->pixelDelta();
+  if (!pixels.isNull())
+    return {whole(pixels_.rx(), -pixels.x(), kWheelStepPixels), whole(pixels_.ry(), -pixels.y(), kWheelStepPixels)};
+  const QPoint angle = e->angleDelta();
+  return {whole(eighths_.rx(), -angle.x(), 120), whole(eighths_.ry(), -angle.y(), 120)};
 }
 
 template <class Base>
@@ -81,10 +103,8 @@ template <class Base>
 void EventControl<Base>::wheelEvent(QWheelEvent* e) {
   if (events.MouseWheel) {
     const QPoint p = e->position().toPoint();
-    // One wheel step is 120 eighths of a degree; downwards is a positive step.
-    const int dx = -e->angleDelta().x() / 120;
-    const int dy = -e->angleDelta().y() / 120;
-    if (events.MouseWheel(p.x(), p.y(), dx, dy)) {
+    const QPoint steps = wheel_.Take(e);
+    if (events.MouseWheel(p.x(), p.y(), steps.x(), steps.y())) {
       e->accept();
       return;
     }
@@ -135,10 +155,28 @@ Canvas::Canvas(QWidget* parent) : EventControl<QWidget>(parent) {}
 
 void Canvas::SetBackdrop(const QPixmap& p) {
   Backdrop = p;
+  // What lies under the canvas need not be painted when an opaque picture covers it all.
+  setAttribute(Qt::WA_OpaquePaintEvent, BackdropCovers());
   update();
 }
 
+bool Canvas::BackdropCovers() const {
+  return !Transparent && !Backdrop.isNull() && !Backdrop.hasAlphaChannel() && Backdrop.width() >= width() &&
+         Backdrop.height() >= height();
+}
+
+void Canvas::resizeEvent(QResizeEvent* e) {
+  EventControl<QWidget>::resizeEvent(e);
+  setAttribute(Qt::WA_OpaquePaintEvent, BackdropCovers());
+}
+
 void Canvas::paintEvent(QPaintEvent*) {
+  if (testAttribute(Qt::WA_OpaquePaintEvent) && !BackdropCovers()) {
+    // The picture was changed without SetBackdrop: what lies under it is painted again.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+    return;
+  }
   QPainter g(this);
   if (!Backdrop.isNull()) g.drawPixmap(0, 0, Backdrop);
   if (events.Paint) events.Paint(g);

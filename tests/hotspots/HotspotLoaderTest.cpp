@@ -3,6 +3,7 @@
 // the three stores; clearing and parking; outlines in authoring mode.
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "authoring/HotList.h"
 #include "hotspots/HotspotLoader.h"
 #include "platform/Volume.h"
+#include "tracking/GetInstructorID.h"
+#include "tracking/TrackingData.h"
 #include "window/ControlDesign.h"
 
 namespace {
@@ -36,7 +39,7 @@ TEST_F(HotspotLoading, AnswerFieldsStandOverTheirRecordsAtTheZoom) {
   Load();
   EditFieldTag* f = p().txtAnswer[0];
   EXPECT_EQ(Bounds(f), QRect(130, 108, 81, 22));
-  EXPECT_DOUBLE_EQ(f->font().pointSizeF(), 15);
+  EXPECT_EQ(f->font().pixelSize(), 15);
   EXPECT_EQ(f->Tag, QStringLiteral("granite^Granite"));
   EXPECT_FALSE(f->isHidden());
   EXPECT_TRUE(f->text().isEmpty());  // the reader types here
@@ -44,7 +47,7 @@ TEST_F(HotspotLoading, AnswerFieldsStandOverTheirRecordsAtTheZoom) {
   settings().ZoomFactor = 2;
   Load();
   EXPECT_EQ(Bounds(f), QRect(230, 158, 161, 42));
-  EXPECT_DOUBLE_EQ(f->font().pointSizeF(), 28);
+  EXPECT_EQ(f->font().pixelSize(), 28);
 
   // Each array counts on its own, in file order; fractions truncate; no number reads as 0.
   settings().ZoomFactor = 1;
@@ -54,9 +57,9 @@ TEST_F(HotspotLoading, AnswerFieldsStandOverTheirRecordsAtTheZoom) {
   EXPECT_EQ(WindowLeft(p().txtAnswer[0]), 10);
   EXPECT_EQ(WindowLeft(p().txtQCM[0]), -3);
   EXPECT_EQ(Bounds(p().txtAnswer[1]), QRect(0, 58, 1, 2));
-  EXPECT_DOUBLE_EQ(p().txtAnswer[1]->font().pointSizeF(), 3);
+  EXPECT_EQ(p().txtAnswer[1]->font().pixelSize(), 3);
   EXPECT_EQ(p().txtAnswerB[0]->height(), 11);
-  EXPECT_DOUBLE_EQ(p().txtAnswerB[0]->font().pointSizeF(), 4);
+  EXPECT_EQ(p().txtAnswerB[0]->font().pixelSize(), 4);
   EXPECT_EQ(p().txtQCM[0]->Tag, QStringLiteral("b"));
   EXPECT_TRUE(p().txtAnswer[2]->isHidden());
 
@@ -236,6 +239,40 @@ TEST_F(HotspotLoading, RecordsComeFromTheVolumeTheBulkFileOrThePageFile) {
   EXPECT_TRUE(p().StampArray.isEmpty());
 }
 
+TEST_F(HotspotLoading, RecordsReadOnceAreReadAgainWhenTheirFileChanges) {
+  // The page file, as the hot-list editor rewrites it between two loads.
+  Records({"HOT|1|1|1|1|first||"});
+  Load();
+  EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("first"));
+  Records({"HOT|1|1|1|1|second||", "HOT|1|1|1|1|and more||"});
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 2);
+  EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("second"));
+  ASSERT_TRUE(QFile::remove(bookPath(QStringLiteral("page12.dat"))));
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 0);
+
+  // The bulk file, read once for the book, and again once it changed.
+  p().BulkDAT = true;
+  p().BulkDATFile = platform::FolderItem(bookPath(QStringLiteral("Book.dtx")));
+  WriteBookFile(QStringLiteral("Book.dtx"), "page12.dat\r\nHOT|0|0|1|1|bulk one||\r\n");
+  Load();
+  EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("bulk one"));
+  p().CurPage = 13;
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 0);
+  WriteBookFile(QStringLiteral("Book.dtx"), "page13.dat\r\nHOT|0|0|1|1|bulk two||\r\n");
+  Load();
+  EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("bulk two"));
+  p().CurPage = 12;
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 0);
+  ASSERT_TRUE(QFile::remove(bookPath(QStringLiteral("Book.dtx"))));
+  p().CurPage = 13;
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 0);
+}
+
 TEST_F(HotspotLoading, ClearingFreesEveryControlAndParkingMovesThemOutOfSight) {
   Records({"TXT|1|1|10|10|a||", "TXT|1|1|10|10|b||", "CHK|1|1|1|1|t||", "HOT|1|1|1|1|x.pag||",
            "ISU|1|1|1|1|q||", "KEY|1|1|30|30|||"});
@@ -328,3 +365,28 @@ TEST_F(HotspotLoading, AuthoringOutlinesColourTheRecordsAndMarkTheSelectedOne) {
 }
 
 }  // namespace
+
+TEST_F(HotspotLoading, EveryDesignFontSizeIsPixels) {
+  Records({"TXT|100|50|80|20|a||", "TXTB|0|0|10|40|b||"});
+  Load();
+  p().display().SetButtonFontSize();
+  TrackingData identity(nullptr);
+  GetInstructorID instructor(nullptr);
+  const struct {
+    const char* name;
+    const QWidget* control;
+    int pixels;
+  } cases[] = {
+      {"answer field, 22 high", p().txtAnswer[0], 15},
+      {"answer field B, 42 high", p().txtAnswerB[0], 28},
+      {"key-term list", p().lstKeyTermsA[0], 11},
+      {"key-term list, last", p().lstKeyTermsA.back(), 11},
+      {"identity hint", identity.stID1, 9},
+      {"instructor prompt", instructor.stInfo, 10},
+      {"instructor hint", instructor.stID1, 9},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.control->font().pixelSize(), c.pixels) << c.name;
+    EXPECT_LT(c.control->font().pointSizeF(), 0) << c.name;  // no point size beside it
+  }
+}

@@ -124,6 +124,7 @@ LoopbackServer::Request LoopbackServer::Last(const QString& path) const {
 }
 
 void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
+  if (OnRequest) OnRequest(path);
   Reply reply{404, QByteArray("not found")};
   if (replies_.contains(path)) {
     reply = replies_.value(path);
