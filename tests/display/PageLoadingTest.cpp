@@ -332,10 +332,10 @@ TEST_F(WebBook, AMissingPageGivesOneMessage) {
     std::function<void()> prepare;
     QString message;  // the one message shown
   } cases[] = {
-      {"download refused", 13, [] {}, QStringLiteral("Error during HTTP file transfer: HTTP status 404")},
+      {"download refused", 13, [] {}, QStringLiteral("Error during HTTP file transfer: 404")},
       {"server error", 9,
        [this] { server.Serve(QStringLiteral("/book/page9.pag"), QByteArrayLiteral("busy"), 503); },
-       QStringLiteral("Error during HTTP file transfer: HTTP status 503")},
+       QStringLiteral("Error during HTTP file transfer: 503")},
       {"downloaded, but no picture", 8,
        [this] { server.Serve(QStringLiteral("/book/page8.pag"), QByteArrayLiteral("not a picture")); }, pageMessage},
       {"cached copy no picture", 7, [this] { WriteBookFile(QStringLiteral("page7.pag"), "garbage"); }, pageMessage},

@@ -102,6 +102,7 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
   ++total_;
   requests_[path] += 1;
   received_ << Request{requestLine[0], path, contentType, body};
+  if (requestLine[0] == "POST") bodies_.insert(path, body);
   if (hanging_.contains(path)) return;
   if (dropping_.contains(path)) {
     socket->abort();
