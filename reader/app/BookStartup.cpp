@@ -9,6 +9,7 @@
 #include "app/BookConfiguration.h"
 #include "app/LaunchOptions.h"
 #include "app/SplashScreen.h"
+#include "tracking/TrackingSubmission.h"
 #include "authoring/AuthoringMode.h"
 #include "hotspots/HotspotLoader.h"
 #include "media/MediaWindows.h"
@@ -229,6 +230,7 @@ void BookStartup::Event_Open() {
   App::DoEvents();
   p.OrgPageTop = p.y();
   Trace(QStringLiteral("21. Initial Load Complete."));
+  p.submission().ActivityTracking(QStringLiteral("opened: ") + s.TitleID, QString());
   if (p.conf_VLR_AutoLoadIPV || p.conf_VLR_AutoLoadIPW) p.hotspots().LoadPageHotSpots();
 }
 
