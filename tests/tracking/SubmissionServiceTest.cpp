@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include "FakeHtmlView.h"
@@ -83,7 +84,7 @@ class SubmissionTest : public TrackingTest {
       d.pbContinue->click();
     });
     shownPage.clear();
-    auto* poll = new QTimer;
+    QPointer<QTimer> poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
       if (pages && pages->web().MyHTMLWindowExists() && pages->web().MyHTMLWindow().isVisible()) {
         shownPage = pages->web().MyHTMLWindow().loadedHtml;
@@ -92,8 +93,8 @@ class SubmissionTest : public TrackingTest {
       }
     });
     poll->start(20);
-    QTimer::singleShot(8000, poll, &QObject::deleteLater);
     pages->submission().SubmitTrackingData();
+    delete poll;  // gone already when the window was shown
   }
 
   LoopbackServer server;
