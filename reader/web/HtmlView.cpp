@@ -1,60 +1,29 @@
 #include "HtmlView.h"
 
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QTimer>
+
+#include "web/WebEngineModule.h"
 
 namespace web {
 
 namespace {
 
-// Notes a form submission, so that the load that follows can be reported as its reply.
-class FormWatchingPage : public QWebEnginePage {
+// A viewer for when the web engine module cannot be loaded: shows nothing, and reports
+// each document complete so that no wait for it lasts.
+class BlankHtmlView : public HtmlView {
  public:
-  explicit FormWatchingPage(QObject* parent) : QWebEnginePage(parent) {}
-  bool posted = false;
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    if (isMainFrame && type == NavigationTypeFormSubmitted) posted = true;
-    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-  }
-};
-
-class EngineHtmlView : public HtmlView {
- public:
-  explicit EngineHtmlView(QWidget* parent) : view_(new QWebEngineView(parent)) {
-    auto* page = new FormWatchingPage(view_);
-    view_->setPage(page);
-    // The reply to a posted form counts only when it loaded with a success status.
-    QObject::connect(page, &QWebEnginePage::loadingChanged, view_, [this, page](const QWebEngineLoadingInfo& info) {
-      if (!page->posted || info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
-      page->posted = false;
-      const bool httpOk = info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain ||
-                          (info.errorCode() >= 200 && info.errorCode() < 300);
-      const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && httpOk && !info.isErrorPage();
-      if (FormPosted) FormPosted(ok);
-    });
-    QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool) {
-      if (DocumentComplete) DocumentComplete();
-    });
-    // Pages handed over as text come with the rights of a local file; they may not read
-    // other local files through it.
-    view_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-  }
-  QWidget* widget() override { return view_; }
-  void LoadHtml(const QString& html, const QUrl& baseUrl, bool scripted) override {
-    view_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scripted);
-    view_->setHtml(html, baseUrl);
-  }
-  void LoadUrl(const QUrl& url) override {
-    view_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    view_->load(url);
-  }
+  explicit BlankHtmlView(QWidget* parent) : widget_(new QWidget(parent)) {}
+  QWidget* widget() override { return widget_; }
+  void LoadHtml(const QString&, const QUrl&, bool) override { complete(); }
+  void LoadUrl(const QUrl&) override { complete(); }
 
  private:
-  QWebEngineView* view_;
+  void complete() {
+    QTimer::singleShot(0, widget_, [this] {
+      if (DocumentComplete) DocumentComplete();
+    });
+  }
+  QWidget* widget_;
 };
 
 HtmlViewFactory& factory() {
@@ -66,7 +35,9 @@ HtmlViewFactory& factory() {
 
 std::unique_ptr<HtmlView> MakeHtmlView(QWidget* parent) {
   if (factory()) return factory()(parent);
-  return std::make_unique<EngineHtmlView>(parent);
+  // The engine's viewer lives in the web engine module, loaded on first use.
+  if (HtmlView* engine = webengine::MakeHtmlView(parent)) return std::unique_ptr<HtmlView>(engine);
+  return std::make_unique<BlankHtmlView>(parent);
 }
 
 void SetHtmlViewFactory(HtmlViewFactory f) { factory() = std::move(f); }
