@@ -329,6 +329,8 @@ struct Settings {
   int PageLinkCount = 0;
   bool MyHTMLShown = false;
   bool IsSpeaking = false;
+  // The book's deciphered search text with its page-marker lines; page speech reads it.
+  QString SearchIndex;
   QString PageSpeakText;
   // Keyboard polling acts only while it is set.
   bool PollKeysFlag = false;

@@ -1,61 +1,115 @@
 #include "MoviePlayer.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
+#include <QPainter>
+#include <QMouseEvent>
 #include <QResizeEvent>
-#include <QUrl>
-#include <QVideoWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "media/MediaEngines.h"
 
 MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {}
 
 MoviePlayer::~MoviePlayer() {
-  if (player_) player_->stop();
+  if (engine_) engine_->Stop();
 }
 
-void MoviePlayer::ensurePlayer() {
-  if (player_) return;
-  player_ = new QMediaPlayer(this);
-  audio_ = new QAudioOutput(this);
-  video_ = new QVideoWidget(this);
-  video_->setGeometry(rect());
-  video_->show();
-  player_->setAudioOutput(audio_);
-  player_->setVideoOutput(video_);
+media::PlayerEngine& MoviePlayer::engine() {
+  if (!engine_) {
+    engine_ = media::engines().MakePlayer();
+    engine_->DurationChanged = [this] {
+      if (DurationChanged) DurationChanged();
+    };
+    engine_->Started = [this] {
+      if (ControllerStyle != 0) repaint_->start();
+      if (Started) Started();
+    };
+    repaint_ = new QTimer(this);
+    repaint_->setInterval(250);
+    QObject::connect(repaint_, &QTimer::timeout, this, [this] {
+      update();
+      if (!IsPlaying()) repaint_->stop();
+    });
+    surface_ = engine_->Surface(this);
+    if (surface_) {
+      layoutSurface();
+      surface_->show();
+    }
+  }
+  return *engine_;
+}
+
+void MoviePlayer::layoutSurface() {
+  if (surface_) surface_->setGeometry(0, 0, width(), std::max(0, height() - ControllerHeight()));
+}
+
+void MoviePlayer::SetControllerStyle(int style) {
+  ControllerStyle = style;
+  layoutSurface();
+  update();
 }
 
 void MoviePlayer::SetMovie(const QString& path) {
   movie_ = path;
-  if (path.isEmpty() && !player_) return;
-  ensurePlayer();
-  player_->stop();
-  player_->setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
+  if (path.isEmpty() && !engine_) return;
+  engine().SetSource(path);
 }
 
 void MoviePlayer::Play() {
   if (!HasMovie()) return;
-  ensurePlayer();
-  player_->play();
+  engine().Play();
 }
 
 void MoviePlayer::Stop() {
-  if (player_) player_->stop();
+  if (engine_) engine_->Stop();
 }
 
-bool MoviePlayer::IsPlaying() const {
-  return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
-}
+bool MoviePlayer::IsPlaying() const { return engine_ && engine_->IsPlaying(); }
 
-double MoviePlayer::Position() const { return player_ ? double(player_->position()) / 1000.0 : 0.0; }
+double MoviePlayer::Position() const { return engine_ ? engine_->Position() : 0.0; }
 
 void MoviePlayer::SetPosition(double seconds) {
   if (!HasMovie()) return;
-  ensurePlayer();
-  player_->setPosition(qint64(seconds * 1000.0));
+  engine().SetPosition(seconds);
 }
 
-double MoviePlayer::Duration() const { return player_ ? double(player_->duration()) / 1000.0 : 0.0; }
+double MoviePlayer::Duration() const { return engine_ ? engine_->Duration() : 0.0; }
 
 void MoviePlayer::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (video_) video_->setGeometry(rect());
+  layoutSurface();
+}
+
+// The controller strip: a grey bar with the play state and the position in it.
+void MoviePlayer::paintEvent(QPaintEvent*) {
+  const int bar = ControllerHeight();
+  if (bar == 0) return;
+  QPainter g(this);
+  const QRect strip(0, height() - bar, width(), bar);
+  g.fillRect(strip, QColor(200, 200, 200));
+  g.setPen(Qt::black);
+  const double d = Duration();
+  const QString state = IsPlaying() ? QStringLiteral("||") : QStringLiteral(">");
+  g.drawText(strip.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, state);
+  if (d > 0) {
+    const int x = 20 + int((width() - 28) * std::min(1.0, Position() / d));
+    g.drawLine(20, strip.center().y(), width() - 8, strip.center().y());
+    g.fillRect(QRect(x - 2, strip.top() + 3, 4, bar - 6), Qt::darkGray);
+  }
+}
+
+void MoviePlayer::mousePressEvent(QMouseEvent* e) {
+  const int bar = ControllerHeight();
+  const QPoint at = e->position().toPoint();
+  if (bar == 0 || at.y() < height() - bar || !HasMovie()) return QWidget::mousePressEvent(e);
+  if (at.x() < 18) {
+    if (IsPlaying())
+      Stop();
+    else
+      Play();
+  } else if (Duration() > 0) {
+    SetPosition(Duration() * std::clamp(double(at.x() - 20) / std::max(1, width() - 28), 0.0, 1.0));
+  }
+  update();
 }

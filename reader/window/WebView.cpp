@@ -3,6 +3,8 @@
 #include <QResizeEvent>
 #include <QWebEngineView>
 
+#include "media/MediaEngines.h"
+
 WebView::WebView(QWidget* parent) : QWidget(parent) {}
 
 QWebEngineView* WebView::view() {
@@ -17,4 +19,10 @@ QWebEngineView* WebView::view() {
 void WebView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (view_) view_->setGeometry(rect());
+}
+
+void WebView::Load(const QUrl& url) {
+  lastUrl_ = url;
+  ++loadCount_;
+  if (media::engines().WebEngines) view()->load(url);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/MediaWindows.h"
 #include "DisplayFixture.h"
 #include "menus/MyMenuBar.h"
 
@@ -71,7 +72,7 @@ TEST_F(GoingToPages, TheTurningButtonsStopAtTheEndsAndGoingBackKeepsWithinTheBoo
   EXPECT_EQ(p().CurPage, 1);
   d().GoToNextPage();
   EXPECT_EQ(p().CurPage, 2);
-  EXPECT_EQ(pending::calls().stopSoundVideo, 4);
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 4);
 
   p().JumpBackPage = 250;
   d().btnGoBack_MouseDown(0, 0);
@@ -80,7 +81,7 @@ TEST_F(GoingToPages, TheTurningButtonsStopAtTheEndsAndGoingBackKeepsWithinTheBoo
   p().CurPage = 3;
   d().btnGoBack_MouseDown(0, 0);
   EXPECT_EQ(p().CurPage, 3);
-  EXPECT_EQ(pending::calls().stopSoundVideo, 6);  // media stops even with nowhere to go
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 6);  // media stops even with nowhere to go
   EXPECT_EQ(p().cursor().shape(), Qt::PointingHandCursor);
 }
 
