@@ -298,14 +298,14 @@ void InPageMedia::AutoPlayIPW(const QString& box) {
   const QString name = f.value(4);
   p.curPagename = name;
 
-  // The box's file must be there: a name of one part in the book folder, of two parts
-  // (joined by a backslash) in a sub-folder of it.
+  // The box's folder must be there: the book folder, and for a name of two parts
+  // (joined by a backslash) the sub-folder the first part names.
   const platform::FolderItem book = p.display().BookFolder();
   if (!book.Exists()) return;
   const QStringList parts = name.split(QLatin1Char('\\'));
-  if (parts.size() == 1 || parts.size() == 2) {
-    const std::optional<platform::FolderItem> item = platform::SafeSubPath(book, parts.join(QLatin1Char('/')));
-    if (!item || !item->Parent().Exists()) return;
+  if (parts.size() == 2) {
+    const std::optional<platform::FolderItem> sub = platform::SafeChild(book, parts[0]);
+    if (!sub || !sub->IsFolder()) return;
   }
   const QUrl url = TargetUrl(name);
 
