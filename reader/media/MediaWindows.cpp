@@ -309,9 +309,13 @@ void MediaWindows::PostionFlashRolvy() {
 // ---- Video window ----
 
 Video& MediaWindows::VideoWindow() {
-  if (!video_) {
+  if (!video_ || video_->Closed()) {
     video_ = new Video(pages_);
     video_->setAttribute(Qt::WA_DeleteOnClose);
+    // A closed window is gone for the getter at once, though deleted later.
+    QObject::connect(video_, &QDialog::finished, video_, [this, v = video_.data()] {
+      if (video_ == v) video_ = nullptr;
+    });
     video_->Event_Open();
   }
   return *video_;
@@ -329,9 +333,12 @@ void MediaWindows::ShowVideoWindow(const platform::FolderItem& movie) {
 // ---- Picture window ----
 
 wImage& MediaWindows::wImageWindow() {
-  if (!wImage_) {
+  if (!wImage_ || wImage_->Closed()) {
     wImage_ = new wImage(&pages_);
     wImage_->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(wImage_, &QDialog::finished, wImage_, [this, w = wImage_.data()] {
+      if (wImage_ == w) wImage_ = nullptr;
+    });
     wImage_->show();
   }
   return *wImage_;
@@ -360,6 +367,7 @@ void MediaWindows::CloseCoverWindow() {
   if (!wImage_) return;
   wImage_->hide();
   wImage_->close();
+  wImage_ = nullptr;
 }
 
 // ---- Sound window ----

@@ -79,7 +79,7 @@ class MediaWindows {
 
   // ---- Picture window ----
   wImage& wImageWindow();
-  bool wImageExists() const { return wImage_ != nullptr; }
+  bool wImageExists() const { return wImage_ && !wImage_->Closed(); }
   void ShowImageWindowModal();
   // The book's cover behind the tracking-file dialog at start-up.
   void ShowCoverWindow();

@@ -58,15 +58,24 @@ Video::Video(Pages& pages) : QDialog(&pages), pages_(pages) {
   tmrStartVideo->SetPeriod(1000);
   tmrStartVideo->SetMode(0);
   tmrStartVideo->Action = [this] { tmrStartVideo_Action(); };
+  laidOut_ = size();
 }
 
+// The player and the bar keep their distances to the anchored edges.
 void Video::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
-  if (!anchored_ || !e->oldSize().isValid()) return;
-  const int dw = e->size().width() - e->oldSize().width();
-  const int dh = e->size().height() - e->oldSize().height();
-  MP1->resize(std::max(0, MP1->width() + dw), std::max(0, MP1->height() + dh));
-  cnbar->resize(std::max(0, cnbar->width() + dw), cnbar->height());
+  if (laidOut_ == e->size()) return;
+  stretchTo(e->size());
+}
+
+void Video::stretchTo(const QSize& size) {
+  if (anchored_ && laidOut_.isValid()) {
+    const int dw = size.width() - laidOut_.width();
+    const int dh = size.height() - laidOut_.height();
+    MP1->resize(std::max(0, MP1->width() + dw), std::max(0, MP1->height() + dh));
+    cnbar->resize(std::max(0, cnbar->width() + dw), cnbar->height());
+  }
+  laidOut_ = size;
 }
 
 void Video::Event_Open() {
@@ -78,6 +87,7 @@ void Video::Event_Open() {
     const int w = hotspots::Trunc(hotspots::Val(f.value(0)));
     const int h = hotspots::Trunc(hotspots::Val(f.value(1)));
     resize(std::max(64, w), std::max(64, h));
+    stretchTo(size());
   }
   const int W = width();
   const int H = height();
@@ -120,6 +130,7 @@ void Video::MP1_Play() {
 }
 
 void Video::closeEvent(QCloseEvent* e) {
+  closed_ = true;
   MP1->Stop();
   tmrStartVideo->SetMode(0);
   QDialog::closeEvent(e);

@@ -28,6 +28,9 @@ class Video : public QDialog {
   void MP1_Play();
   void tmrStartVideo_Action();
 
+ // Whether the window was closed (it is deleted later).
+  bool Closed() const { return closed_; }
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -36,4 +39,7 @@ class Video : public QDialog {
   Pages& pages_;
   // The player and the bar follow the window's edges until the Mac layout frees them.
   bool anchored_ = true;
+  QSize laidOut_;
+  void stretchTo(const QSize& size);
+  bool closed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "wImage.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 
 wImage::wImage(QWidget* parent) : QDialog(parent) {
@@ -36,4 +37,9 @@ void wImage::SetTop(int top) {
 void wImage::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   setGeometry(left_, top_, Width(), Height());
+}
+
+void wImage::closeEvent(QCloseEvent* e) {
+  closed_ = true;
+  QDialog::closeEvent(e);
 }

@@ -27,12 +27,17 @@ class wImage : public QDialog {
   void SetBackdrop(const QImage& picture);
   const QImage& Backdrop() const { return backdrop_; }
 
+ // Whether the window was closed (it is deleted later).
+  bool Closed() const { return closed_; }
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   QImage backdrop_;
   int left_ = 0;
   int top_ = 0;
+  bool closed_ = false;
 };
