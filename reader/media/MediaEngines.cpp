@@ -15,6 +15,9 @@ class QtPlayerEngine : public PlayerEngine {
     QObject::connect(&player_, &QMediaPlayer::durationChanged, [this] {
       if (DurationChanged) DurationChanged();
     });
+    QObject::connect(&player_, &QMediaPlayer::errorOccurred, [this](QMediaPlayer::Error, const QString& why) {
+      qWarning("Media: %s: %s", qPrintable(player_.source().toLocalFile()), qPrintable(why));
+    });
     QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, [this](QMediaPlayer::PlaybackState state) {
       if (state == QMediaPlayer::PlayingState && Started) Started();
     });

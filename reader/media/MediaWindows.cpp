@@ -123,6 +123,9 @@ void MediaWindows::PageSpeak() {
       const int max = Trunc(q.mp1->Duration());
       q.slMovie1->setMaximum(max > 0 ? max : 100);
       q.SliderControlFlag1 = flag;
+      // A duration that arrives once the narration plays shows the slider as the start
+      // button would have.
+      if (q.mp1->IsPlaying() && q.mp1->Duration() >= 2) q.slMovie1->setVisible(true);
     };
     p.slMovie1->setMaximum(Trunc(p.mp1->Duration()));
     p.slMovie1->setVisible(false);

@@ -58,7 +58,7 @@
 //     @picture NAME.png|columns|CAPTION   a picture of basalt columns with a caption
 //     @sound NAME       a short chime: NAME ends in .wav, .mid or .mp3
 //     @sound NAME|narration  a page narration of about seven seconds (the chime over and
-//                       over): NAME ends in .mp3
+//                       over, as PCM audio): NAME ends in .mp3
 //     @video NAME       a three-second river video: NAME ends in .avi or .mp4 (Motion JPEG
 //                       either way; the media engine reads it by its content)
 //     @video NAME|title the same, written into the folder named TITLEID beside the book
@@ -170,6 +170,21 @@ bool copyTree(const QString& from, const QString& to) {
   return true;
 }
 
+// A page's narration: the chime five times over, long enough for its slider. The sound is
+// plain PCM whatever the file's name (the media framework reads it by its content), since
+// that is what every desktop's media framework plays.
+QByteArray narration() {
+  const QByteArray wav = ChimeSound(QStringLiteral("chime.wav"));
+  const QByteArray data = wav.mid(44).repeated(5);
+  QByteArray out = wav.left(44);
+  const auto put = [&out](int at, quint32 v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xff);
+  };
+  put(4, quint32(36 + data.size()));
+  put(40, quint32(data.size()));
+  return out + data;
+}
+
 // The bytes of a file that book.txt asks the tool to make.
 bool makeExtra(const QString& sourceDir, const Extra& x, QByteArray* bytes, QString* error) {
   const QString where = QStringLiteral("book.txt:%1: ").arg(x.line);
@@ -182,8 +197,7 @@ bool makeExtra(const QString& sourceDir, const Extra& x, QByteArray* bytes, QStr
       return true;
     case Extra::Kind::Sound:
       *bytes = ChimeSound(x.name);
-      // A page's narration: the chime five times over, long enough for its slider.
-      if (x.fields.value(0) == QLatin1String("narration")) *bytes = bytes->repeated(5);
+      if (x.fields.value(0) == QLatin1String("narration")) *bytes = narration();
       return true;
     case Extra::Kind::Video:
       *bytes = RiverVideo();
