@@ -3,7 +3,8 @@
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QTextToSpeech>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace media {
 namespace {
@@ -12,6 +13,12 @@ class QtPlayerEngine : public PlayerEngine {
  public:
   QtPlayerEngine() {
     player_.setAudioOutput(&audio_);
+    // Pictures are drawn by the player control itself: a video window of its own would
+    // not always show above the web views of the same page.
+    player_.setVideoSink(&sink_);
+    QObject::connect(&sink_, &QVideoSink::videoFrameChanged, [this](const QVideoFrame& frame) {
+      if (Frame) Frame(frame.toImage());
+    });
     QObject::connect(&player_, &QMediaPlayer::durationChanged, [this] {
       if (DurationChanged) DurationChanged();
     });
@@ -24,8 +31,7 @@ class QtPlayerEngine : public PlayerEngine {
   }
   ~QtPlayerEngine() override {
     player_.stop();
-    player_.setVideoOutput(nullptr);
-    delete video_;
+    player_.setVideoSink(nullptr);
   }
   void SetSource(const QString& path) override {
     player_.stop();
@@ -38,18 +44,11 @@ class QtPlayerEngine : public PlayerEngine {
   double Position() const override { return double(player_.position()) / 1000.0; }
   void SetPosition(double seconds) override { player_.setPosition(qint64(seconds * 1000.0)); }
   double Duration() const override { return double(player_.duration()) / 1000.0; }
-  QWidget* Surface(QWidget* parent) override {
-    if (!video_) {
-      video_ = new QVideoWidget(parent);
-      player_.setVideoOutput(video_);
-    }
-    return video_;
-  }
 
  private:
   QMediaPlayer player_;
   QAudioOutput audio_;
-  QVideoWidget* video_ = nullptr;
+  QVideoSink sink_;
 };
 
 class QtSpeechEngine : public SpeechEngine {

@@ -3,13 +3,12 @@
 // Qt ones; tests install engines that only count what they were asked, so that nothing
 // needs a sound card, a speech service or a display.
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
-
-class QWidget;
 
 namespace media {
 
@@ -25,13 +24,12 @@ class PlayerEngine {
   virtual void SetPosition(double seconds) = 0;
   // 0 until the file is read far enough to know it.
   virtual double Duration() const = 0;
-  // The widget that shows the pictures, made inside parent on first use; none for an
-  // engine without pictures.
-  virtual QWidget* Surface(QWidget* parent) = 0;
   // Runs when the duration becomes known or changes.
   std::function<void()> DurationChanged;
   // Runs when playback begins.
   std::function<void()> Started;
+  // Runs with each new picture of a movie.
+  std::function<void(const QImage&)> Frame;
 };
 
 // The system's speech synthesis.

@@ -31,27 +31,24 @@ media::PlayerEngine& MoviePlayer::engine() {
       update();
       if (!IsPlaying()) repaint_->stop();
     });
-    surface_ = engine_->Surface(this);
-    if (surface_) {
-      layoutSurface();
-      surface_->show();
-    }
+    engine_->Frame = [this](const QImage& frame) {
+      frame_ = frame;
+      update();
+    };
   }
   return *engine_;
 }
 
-void MoviePlayer::layoutSurface() {
-  if (surface_) surface_->setGeometry(0, 0, width(), std::max(0, height() - ControllerHeight()));
-}
 
 void MoviePlayer::SetControllerStyle(int style) {
   ControllerStyle = style;
-  layoutSurface();
   update();
 }
 
 void MoviePlayer::SetMovie(const QString& path) {
   movie_ = path;
+  frame_ = QImage();
+  update();
   if (path.isEmpty() && !engine_) return;
   engine().SetSource(path);
 }
@@ -76,16 +73,20 @@ void MoviePlayer::SetPosition(double seconds) {
 
 double MoviePlayer::Duration() const { return engine_ ? engine_->Duration() : 0.0; }
 
-void MoviePlayer::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  layoutSurface();
-}
 
 // The controller strip: a grey bar with the play state and the position in it.
 void MoviePlayer::paintEvent(QPaintEvent*) {
   const int bar = ControllerHeight();
-  if (bar == 0) return;
   QPainter g(this);
+  // The picture fills the area above the strip, its proportions kept, on black.
+  const QRect area(0, 0, width(), std::max(0, height() - bar));
+  if (!frame_.isNull() && !area.isEmpty()) {
+    g.fillRect(area, Qt::black);
+    const QSize fitted = frame_.size().scaled(area.size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2), fitted);
+    g.drawImage(target, frame_);
+  }
+  if (bar == 0) return;
   const QRect strip(0, height() - bar, width(), bar);
   g.fillRect(strip, QColor(200, 200, 200));
   g.setPen(Qt::black);

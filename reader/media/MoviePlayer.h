@@ -1,8 +1,9 @@
 #pragma once
-// A movie player control: plays a movie or sound file of the local disk. The engine and
-// its video surface are made on first use, so that a parked player costs nothing; a
+// A movie player control: plays a movie or sound file of the local disk and draws its
+// pictures itself. The engine is made on first use, so that a parked player costs nothing; a
 // controller strip shows under the pictures when ControllerStyle is not 0.
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -58,7 +59,6 @@ class MoviePlayer : public QWidget {
   std::function<void()> Started;
 
  protected:
-  void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   // A press on the controller strip plays or stops at its left end and moves the
   // position elsewhere.
@@ -66,10 +66,9 @@ class MoviePlayer : public QWidget {
 
  private:
   media::PlayerEngine& engine();
-  void layoutSurface();
 
   std::unique_ptr<media::PlayerEngine> engine_;
-  QWidget* surface_ = nullptr;
+  QImage frame_;
   QString movie_;
   QTimer* repaint_ = nullptr;
 };

@@ -21,7 +21,6 @@ class FakePlayer : public media::PlayerEngine {
   double Position() const override { return position; }
   void SetPosition(double seconds) override { position = seconds; }
   double Duration() const override { return duration; }
-  QWidget* Surface(QWidget*) override { return nullptr; }
   // Sets the duration the way a file that has been read tells it.
   void SetDuration(double seconds);
 
