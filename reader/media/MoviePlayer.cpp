@@ -11,8 +11,15 @@
 
 MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {}
 
+// The engine goes first, with its hooks cut, so that nothing it reports while it stops
+// reaches a half-destroyed player.
 MoviePlayer::~MoviePlayer() {
-  if (engine_) engine_->Stop();
+  if (!engine_) return;
+  engine_->Frame = nullptr;
+  engine_->DurationChanged = nullptr;
+  engine_->Started = nullptr;
+  engine_->Stop();
+  engine_.reset();
 }
 
 media::PlayerEngine& MoviePlayer::engine() {
@@ -35,6 +42,10 @@ media::PlayerEngine& MoviePlayer::engine() {
       frame_ = frame;
       update();
     };
+    // What was set before the engine existed.
+    if (!movie_.isEmpty()) engine_->SetSource(movie_);
+    if (pendingPosition_ > 0) engine_->SetPosition(pendingPosition_);
+    pendingPosition_ = 0;
   }
   return *engine_;
 }
@@ -49,8 +60,15 @@ void MoviePlayer::SetMovie(const QString& path) {
   movie_ = path;
   frame_ = QImage();
   update();
-  if (path.isEmpty() && !engine_) return;
-  engine().SetSource(path);
+  // Taking the movie away only stops it: the engine may take a long while to let go of a
+  // file it is still reading, and the next movie replaces it anyway.
+  pendingPosition_ = 0;
+  if (path.isEmpty()) {
+    if (engine_ && engine_->IsPlaying()) engine_->Stop();
+    return;
+  }
+  // The engine is made when the movie is first played.
+  if (engine_) engine_->SetSource(path);
 }
 
 void MoviePlayer::Play() {
@@ -64,11 +82,14 @@ void MoviePlayer::Stop() {
 
 bool MoviePlayer::IsPlaying() const { return engine_ && engine_->IsPlaying(); }
 
-double MoviePlayer::Position() const { return engine_ ? engine_->Position() : 0.0; }
+double MoviePlayer::Position() const { return engine_ ? engine_->Position() : pendingPosition_; }
 
 void MoviePlayer::SetPosition(double seconds) {
   if (!HasMovie()) return;
-  engine().SetPosition(seconds);
+  if (engine_)
+    engine_->SetPosition(seconds);
+  else
+    pendingPosition_ = seconds;
 }
 
 double MoviePlayer::Duration() const { return engine_ ? engine_->Duration() : 0.0; }

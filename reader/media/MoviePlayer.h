@@ -50,7 +50,7 @@ class MoviePlayer : public QWidget {
   double Position() const;
   void SetPosition(double seconds);
   double Duration() const;
-  // Whether the engine has been made (the first movie or play does it).
+  // Whether the engine has been made (the first play does it).
   bool HasEngine() const { return engine_ != nullptr; }
   media::PlayerEngine* Engine() const { return engine_.get(); }
 
@@ -69,6 +69,7 @@ class MoviePlayer : public QWidget {
 
   std::unique_ptr<media::PlayerEngine> engine_;
   QImage frame_;
+  double pendingPosition_ = 0;  // a position set before the engine was made
   QString movie_;
   QTimer* repaint_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "media/MediaEngines.h"
@@ -21,8 +22,18 @@ void WebView::resizeEvent(QResizeEvent* e) {
   if (view_) view_->setGeometry(rect());
 }
 
+// A viewer without its engine gets it once the event loop runs again: a page turn that
+// places a web box is not held up by making the engine.
 void WebView::Load(const QUrl& url) {
   lastUrl_ = url;
   ++loadCount_;
-  if (media::engines().WebEngines) view()->load(url);
+  if (!media::engines().WebEngines) return;
+  if (view_) {
+    view_->load(url);
+    return;
+  }
+  const int load = loadCount_;
+  QTimer::singleShot(0, this, [this, load] {
+    if (load == loadCount_) view()->load(lastUrl_);
+  });
 }

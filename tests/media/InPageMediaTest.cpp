@@ -360,6 +360,9 @@ TEST_F(InPage, AutomaticWebBoxesAddOnePairEachUntilTheNextPage) {
 TEST_F(InPage, TheHiddenStripFollowsThePlayerInWholeSeconds) {
   WriteBookFile(QStringLiteral("v.mp4"));
   p().mp->SetMovie(bookPath(QStringLiteral("v.mp4")));
+  EXPECT_FALSE(p().mp->HasEngine());  // made when first played
+  p().mp->Play();
+  p().mp->Stop();
   for (const auto& [position, value] : {std::pair{12.9, 12}, std::pair{0.99, 0}}) {
     Engine(*p().mp).position = position;
     inPage().tmrVideoUpdate_Action();

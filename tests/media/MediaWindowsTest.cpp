@@ -157,16 +157,18 @@ TEST_F(Narration, StartPauseSliderAndPageChange) {
   fakemedia::durations()[file] = 30;
   media().PageSpeak();
   EXPECT_EQ(p().mp1->Movie(), file);
-  EXPECT_FALSE(Mp1().playing);
+  EXPECT_FALSE(p().mp1->IsPlaying());
+  EXPECT_FALSE(p().mp1->HasEngine());  // nothing is made until the narration plays
   EXPECT_EQ(WindowTop(p().cnStartSound), 2);
   EXPECT_TRUE(p().slMovie1->isHidden());
-  EXPECT_EQ(p().slMovie1->maximum(), 30);  // taken again once the duration is known
+  EXPECT_EQ(p().slMovie1->maximum(), 100);  // the duration is not known yet
   EXPECT_EQ(p().slMovie1->value(), 0);
 
   const int stops = media().StopSoundVideoCount();
   EXPECT_TRUE(media().cnStartSound_MouseDown(1, 1));
   EXPECT_EQ(media().StopSoundVideoCount(), stops + 1);
   EXPECT_TRUE(Mp1().playing);
+  EXPECT_EQ(p().slMovie1->maximum(), 30);  // taken once the duration is known
   EXPECT_TRUE(p().tmrVideoUpdate1->IsRunning());
   EXPECT_FALSE(p().slMovie1->isHidden());
 
