@@ -206,6 +206,7 @@ void BookStartup::Event_Open() {
   p.display().LoadPage();
   p.launch().ReadAuthorSettings();
   p.study().ReadSearchFile();
+  if (!s.SearchIndex.isEmpty()) p.tfSearch->setVisible(true);
   if (s.SaveResultsAsHTML) {
     menu.mnuFile[1].SetText(QStringLiteral("View Results..."));
     menu.mnuFile[1].SetVisible(true);

@@ -329,8 +329,6 @@ struct Settings {
   int PageLinkCount = 0;
   bool MyHTMLShown = false;
   bool IsSpeaking = false;
-  // The book's deciphered search text with its page-marker lines; page speech reads it.
-  QString SearchIndex;
   QString PageSpeakText;
   // Keyboard polling acts only while it is set.
   bool PollKeysFlag = false;
@@ -366,4 +364,37 @@ struct Settings {
   // The question bank the quiz window presents, and whether it is a pre-test.
   QString QuizBankText;
   bool PreTestFlag = false;
+
+  // Authoring mode
+  // Where the hot-list window stood and how wide it was when it last closed (this run only).
+  int HotListWindowTop = 0;
+  int HotListWindowLeft = 0;
+  int HotListWindowWidth = 365;
+  // The drawing state shared by hotspot drawing and the hot list: the rectangle being
+  // drawn (page pixels at zoom 1), the link text the link editors handed back, and the
+  // rows chosen for a re-draw (-2 none; nothing starts a re-draw).
+  int DrawStartX = 0;
+  int DrawStartY = 0;
+  int DrawWidth = 0;
+  int DrawHeight = 0;
+  QString HotLinkText;
+  QString HotLinkTypeTag;
+  QString ExistingHotLink;
+  int RedrawHotSpotRow = 0;
+  int HotListSelectedRow = -2;
+  bool DrawingHotSpot = false;
+  // The author kept an existing in-place link file instead of overwriting it.
+  bool IPVBoxChanged = false;
+
+  // Study aids
+  // The book's text from its search index, read once at start-up (CR LF lines, page-marker
+  // lines); read by the search and the page speech.
+  QString SearchIndex;
+  // What the search result window chose: a page number, or a front-matter page's label.
+  int SearchPage = 0;
+  QString SearchRomanPage;
+  // The printed page a glossary reference chose (0: none).
+  int GlossaryTargetPage = 0;
+  // "defs.dat" has been read to its end.
+  bool KeyTermsLoadedFlag = false;
 };

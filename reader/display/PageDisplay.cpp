@@ -15,6 +15,8 @@
 
 #include "app/App.h"
 #include "app/KeyFilters.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "hotspots/HotSpotRecord.h"
 #include "hotspots/HotspotLoader.h"
 #include "media/MediaWindows.h"
@@ -27,6 +29,7 @@
 #include "display/PackedPageStore.h"
 #include "display/PageLabels.h"
 #include "media/InPageMedia.h"
+#include "study/StudyAids.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
 
@@ -182,12 +185,12 @@ void PageDisplay::StopOrHideInPageMedia() {
 }
 
 void PageDisplay::SaveHotListInAuthoring() {
-  if (settings().AuthoringMode) pending::HotListWindow().SaveHotListData();
+  if (settings().AuthoringMode) pages_.authoring().HotListWindow().SaveHotListData();
 }
 
 void PageDisplay::RefreshOutlinesInAuthoring() {
   if (!settings().AuthoringMode) return;
-  pending::HotList& list = pending::HotListWindow();
+  HotList& list = pages_.authoring().HotListWindow();
   list.ShowAnswersInTextBoxes();
   list.StopRedrawHotSpot();
   pages_.setCursor(Qt::ArrowCursor);
@@ -217,7 +220,7 @@ void PageDisplay::ScreenCheckFails(const QString& text, const QString& caption) 
   platform::host().MsgBox(text, platform::Icon::Stop, platform::Buttons::Ok, caption);
   // Authoring mode would refuse the close; the author's list is saved before it ends.
   if (s.AuthoringMode) {
-    pending::HotListWindow().SaveHotListData();
+    p.authoring().HotListWindow().SaveHotListData();
     s.AuthoringMode = false;
     if (p.tmrMacRefresh) p.tmrMacRefresh->SetMode(0);
   }
@@ -982,7 +985,7 @@ void PageDisplay::GoOpenToPage() {
   if (s.OpenToPageSet) opening = s.OpenToPage;
   bool fromBookmark = false;
   if (s.AllowBookmarks) {
-    pending::ReadBookMarkPage(p);
+    p.study().ReadBookMarkPage();
     // A bookmark past the end falls back to the page the book opens at.
     if (p.BookMarkPage >= 1 && p.BookMarkPage <= p.LastPage) {
       p.CurPage = p.BookMarkPage;
@@ -1002,8 +1005,8 @@ void PageDisplay::GoOpenToPage() {
   p.vScroll->setVisible(true);
   SetHeight(p.ppMenu, p.Page->height());
   SetWidth(p.ppMenu, p.Page->width() + WindowLeft(p.vScroll) + p.vScroll->width());
-  pending::LoadKeyTerms(p);
-  pending::ReadAnnotationFile(p);
+  p.study().LoadKeyTerms();
+  p.study().ReadAnnotationFile();
   p.FirstPageLoaded = true;
   if (!p.picToView.isNull() && p.picToView.width() > p.Page->width()) SetWidth(p.Page, p.picToView.width());
   p.Page->setFocus();
@@ -1126,13 +1129,13 @@ void PageDisplay::OpenButton_Action() {
   p.vScroll->setVisible(true);
   SetHeight(p.ppMenu, p.Page->height());
   SetWidth(p.ppMenu, p.Page->width() + WindowLeft(p.vScroll) + p.vScroll->width());
-  pending::LoadKeyTerms(p);
+  p.study().LoadKeyTerms();
   p.FirstPageLoaded = true;
   ResizeDisplayToFit();
   ShowNav(true);
   p.Page->setFocus();
   p.btnGoBack->setVisible(false);
-  pending::ReadAnnotationFile(p);
+  p.study().ReadAnnotationFile();
   pending::BuildKeyTable();
   p.PollTimer->SetMode(2);
   settings().HotLinkType = 2;

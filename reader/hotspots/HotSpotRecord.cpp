@@ -59,6 +59,23 @@ QString HotSpotRecord::ToLine() const {
   return line;
 }
 
+bool BreaksRecord(const QString& field) {
+  return field.contains(QLatin1Char('|')) || field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
+}
+
+QString WithoutRecordBreaks(const QString& field) {
+  QString f = field;
+  for (QChar& c : f)
+    if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+  return f;
+}
+
+QString ComposeRecords(const QList<HotSpotRecord>& records) {
+  QString text;
+  for (const HotSpotRecord& r : records) text += r.ToLine() + QStringLiteral("\r\n");
+  return text;
+}
+
 HotSpotRecord ParseRecordLine(const QString& line) {
   return HotSpotRecord::FromCells(line.split(QLatin1Char('|')));
 }

@@ -43,6 +43,16 @@ struct HotSpotRecord {
   QString ToLine() const;
 };
 
+// A field may hold neither "|" nor a line break: either would split the record when the
+// file is read back.
+bool BreaksRecord(const QString& field);
+// The same field with every "|", CR and LF replaced by a blank.
+QString WithoutRecordBreaks(const QString& field);
+
+// The text of a hotspot file: one line per record, each ended by CR LF; nothing for no
+// records. Fields are written as they stand (the writer checks them first).
+QString ComposeRecords(const QList<HotSpotRecord>& records);
+
 // A line split at "|": a field the line lacks is empty, the eighth and later are ignored.
 HotSpotRecord ParseRecordLine(const QString& line);
 

@@ -44,6 +44,8 @@ class HotspotActions {
   // builders, a page with a "VLP_" size to the activity-player window, any other page to
   // the browser.
   void ShowSizedLocalHTML(const platform::FolderItem& file);
+  // Shows file in the activity player, sized by the "VLP_" size that sizeName carries.
+  void ShowInActivityPlayer(const platform::FolderItem& file, const QString& sizeName);
   // Copies a file of the book folder into a folder the person chooses.
   void CopyFileFromBookFolder(const QString& name);
 

@@ -139,11 +139,14 @@ void HotspotActions::OpenQuiz(const Click& c, bool enciphered) {
   // A bank that cannot be read opens no window: the text of an earlier bank must not be
   // read again in its place.
   QString text;
-  if (bank->Exists())
-    text = (enciphered ? QuizLaunchers::ReadProtectedDataFile(QString(), link.fileName)
-                       : QuizLaunchers::ReadShiftedDataFile(QString(), link.fileName))
-               .trimmed();
+  const quizzes::BankRead read = QuizLaunchers::ReadBankFile(
+      *bank, enciphered ? quizzes::BankForm::Enciphered : quizzes::BankForm::Scrambled, &text);
+  text = text.trimmed();
   Report(c.link);
+  if (read == quizzes::BankRead::Damaged) {
+    QuizLaunchers::ReportDamagedBank(link.fileName);
+    return;
+  }
   if (text.isEmpty()) {
     platform::host().MsgBox(QStringLiteral("The quiz file ") + link.fileName + QStringLiteral(" is missing."));
     return;

@@ -171,10 +171,14 @@ void HotspotActions::ShowSizedLocalHTML(const platform::FolderItem& file) {
     return;
   }
 
-  FlashRolvy& w = p.media().FlashRolvyWindow();
+  ShowInActivityPlayer(page, name);
+}
+
+void HotspotActions::ShowInActivityPlayer(const platform::FolderItem& file, const QString& name) {
+  FlashRolvy& w = pages_.media().FlashRolvyWindow();
   SizeAndPlacePlayer(w, hotspots::NameSize(name));
-  if (s.ScreenAvailHeight < w.Height() && !FitPlayerToScreen(w, name)) return;
-  LoadViewer(*w.HTMLV, page);
+  if (settings().ScreenAvailHeight < w.Height() && !FitPlayerToScreen(w, name)) return;
+  LoadViewer(*w.HTMLV, file);
   App::DoEvents();
   w.setVisible(true);
 }

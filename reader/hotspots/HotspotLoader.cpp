@@ -6,11 +6,14 @@
 #include <algorithm>
 
 #include "app/App.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "platform/Volume.h"
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
 #include "display/PageDisplay.h"
 #include "media/InPageMedia.h"
+#include "study/StudyAids.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
 
@@ -133,11 +136,11 @@ void HotspotLoader::LoadPageHotSpots() {
   p.curPagename = name;
   s.HotSpotPageName = name;
   p.StampArray.clear();
-  pending::HotList* hotList = nullptr;
+  HotList* hotList = nullptr;
   if (s.AuthoringMode) {
-    hotList = &pending::HotListWindow();
-    hotList->lbHot.DeleteAllRows();
-    hotList->Title = (s.VLFBookFlag && s.HotLinksFileExists) ? QStringLiteral("HotLinks") : name;
+    hotList = &p.authoring().HotListWindow();
+    hotList->lbHot->DeleteAllRows();
+    hotList->setWindowTitle((s.VLFBookFlag && s.HotLinksFileExists) ? QStringLiteral("HotLinks") : name);
   }
   p.lbDat.DeleteAllRows();
   for (StaticTextTag* h : p.HotSpot) {
@@ -184,7 +187,7 @@ void HotspotLoader::LoadPageHotSpots() {
     for (int i = 0; i < p.lbDat.ListCount(); ++i) {
       QStringList row{QString::number(i + 1)};
       for (int c = 0; c < hotspots::HotSpotRecord::kFieldCount; ++c) row << p.lbDat.Cell(i, c);
-      hotList->lbHot.AddRow(row);
+      hotList->lbHot->AddRow(row);
       const RecordKind kind = hotspots::KindOf(row[1]);
       if (!hotspots::IsAnswerField(kind)) continue;
       const int k = ++counters[int(kind) - int(RecordKind::QCM)];
@@ -219,7 +222,7 @@ void HotspotLoader::LoadPageHotSpots() {
 
   if (hotList) {
     for (StaticTextTag* h : p.HotSpot) SetWindowTop(h, p.HideMP);
-    hotList->ScrollPosition = 0;
+    hotList->lbHot->scrollToTop();
   }
 }
 
@@ -316,7 +319,7 @@ void HotspotLoader::PlaceKeyTerms(int row) {
     SetWindowBounds(list, left, s.KeyTermsTop, width, s.KeyTermsHeight);
     left += width;
   }
-  pending::DisplayKeyTerms(p);
+  p.study().DisplayKeyTerms();
 }
 
 void HotspotLoader::StartInPageMedia(int row) {
@@ -344,7 +347,7 @@ void HotspotLoader::ARefreshAllRectangles() {
   const Settings& s = settings();
   if (!s.AuthoringMode) return;
   outlines_.clear();
-  const ScratchTable& rows = pending::HotListWindow().lbHot;
+  const HotListTable& rows = *p.authoring().HotListWindow().lbHot;
   int counters[4] = {-1, -1, -1, -1};
   for (int r = 0; r <= rows.ListCount() - 1; ++r) {
     const RecordKind kind = hotspots::KindOf(rows.Cell(r, 1));

@@ -3,6 +3,8 @@
 #include <QClipboard>
 
 #include "app/App.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "display/PageDisplay.h"
 #include "hotspots/HotSpotRecord.h"
 #include "media/MediaGeometry.h"
@@ -81,11 +83,11 @@ void InPageMedia::LoadFlashMedia() {
   const QString name = QStringLiteral("page") + QString::number(p.CurPage) + QStringLiteral(".dat");
   p.curPagename = name;
   s.HotSpotPageName = name;
-  pending::HotList* hotList = nullptr;
+  HotList* hotList = nullptr;
   if (s.AuthoringMode) {
-    hotList = &pending::HotListWindow();
-    hotList->lbHot.DeleteAllRows();
-    hotList->Title = (s.VLFBookFlag && s.HotLinksFileExists) ? QStringLiteral("HotLinks") : name;
+    hotList = &p.authoring().HotListWindow();
+    hotList->lbHot->DeleteAllRows();
+    hotList->setWindowTitle((s.VLFBookFlag && s.HotLinksFileExists) ? QStringLiteral("HotLinks") : name);
   }
   p.lbDat.DeleteAllRows();
   for (StaticTextTag* h : p.HotSpot) {
@@ -124,7 +126,7 @@ void InPageMedia::LoadFlashMedia() {
     for (int m = 0; m < p.lbDat.ListCount(); ++m) {
       QStringList row{QString::number(m + 1)};
       for (int c = 0; c < 7; ++c) row << p.lbDat.Cell(m, c);
-      hotList->lbHot.AddRow(row);
+      hotList->lbHot->AddRow(row);
       const QString type = p.lbDat.Cell(m, 0).toUpper();
       const int set = type == QLatin1String("TXT") ? 0 : type == QLatin1String("TXTB") ? 1 : type == QLatin1String("TXTC") ? 2 : -1;
       if (set < 0) continue;

@@ -1,8 +1,11 @@
 #include "MenuHandlers.h"
 
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "media/MediaWindows.h"
 #include "menus/MyMenuBar.h"
 #include "display/PageDisplay.h"
+#include "quizzes/LocalHtmlPages.h"
 #include "window/PendingServices.h"
 #include "tracking/TrackingActions.h"
 #include "tracking/TrackingStartup.h"
@@ -145,7 +148,10 @@ void MenuHandlers::mnuFile_Action(int index) {
   TrackingActions& tracking = pages_.tracking().actions();
   switch (index) {
     case 1:
-      if (!s.SaveResultsAsHTML) tracking.DisplayTrackingData();
+      if (s.SaveResultsAsHTML)
+        ShowSavedQuizData();
+      else
+        tracking.DisplayTrackingData();
       break;
     case 3:
       s.TrackingChoiceFlag = false;
@@ -173,7 +179,7 @@ int tagNumber(const QString& tag) {
 }  // namespace
 
 void MenuHandlers::mnuChap_Action(const QString& tag) {
-  if (settings().AuthoringMode) pending::HotListWindow().SaveHotListData();
+  if (settings().AuthoringMode) pages_.authoring().HotListWindow().SaveHotListData();
   pages_.media().StopSoundVideo();
   pages_.CurPage = tagNumber(tag) + pages_.FMPages;
   pages_.display().LoadPage();

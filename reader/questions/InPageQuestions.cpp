@@ -8,7 +8,7 @@
 #include "platform/Host.h"
 #include "questions/AnswerChecking.h"
 #include "questions/IssueResponses.h"
-#include "questions/PendingScorePage.h"
+#include "quizzes/LocalHtmlPages.h"
 #include "tracking/TrackingStore.h"
 #include "tracking/TrackingText.h"
 #include "window/ControlDesign.h"
@@ -164,7 +164,7 @@ void InPageQuestions::CheckSet(const AnswerSet& set) {
   const QString title = button->Tag;
   if (title != QLatin1String("_")) {
     if (s.SaveResultsAsHTML)
-      pending::ShowQuizScorePage(title, result.correct, result.questions);
+      ShowQuizScorePage(title, result.correct, result.questions);
     else
       RecordResult(set, result.correct, result.questions, result.score, when);
   }

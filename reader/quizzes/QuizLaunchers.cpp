@@ -3,52 +3,217 @@
 #include "app/App.h"
 #include "app/BuiltInKeys.h"
 #include "app/CipherTable.h"
-#include "app/ScrambledText.h"
-#include "platform/Base64Forms.h"
+#include "hotspots/HotspotActions.h"
+#include "hotspots/LinkText.h"
+#include "media/MediaWindows.h"
 #include "platform/FolderItem.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
-#include "platform/TextEncodings.h"
+#include "platform/SpecialFolders.h"
+#include "quizzes/LocalHtmlPages.h"
+#include "quizzes/Quiz.h"
+#include "quizzes/Test.h"
+#include "web/FileFetch.h"
+#include "window/Controls.h"
+#include "window/Pages.h"
 
 namespace {
 
-bool readBank(const QString& fileName, QByteArray* bytes) {
+platform::FolderItem bookFolder() {
   const Settings& s = settings();
-  const std::optional<platform::FolderItem> file = platform::SafeChild(s.ProgramFolder.Child(s.BookFileName), fileName);
-  if (!file || !file->Exists()) return false;
-  bool ok = false;
-  *bytes = file->ReadAll(&ok);
-  return ok;
+  return s.ProgramFolder.Child(s.BookFileName);
+}
+
+bool isLocalBook() { return settings().PageLoc.compare(QLatin1String("Local"), Qt::CaseInsensitive) == 0; }
+
+QString readFrom(const platform::FolderItem& folder, const QString& fileName, quizzes::BankForm form) {
+  const std::optional<platform::FolderItem> file = platform::SafeChild(folder, fileName);
+  QString text;
+  if (file) QuizLaunchers::ReadBankFile(*file, form, &text);
+  return text;
 }
 
 }  // namespace
 
-bool QuizLaunchers::btnQuiz_MouseDown(int, int) { return false; }
-bool QuizLaunchers::btnTest_MouseDown(int, int) { return false; }
-bool QuizLaunchers::btnMidterm_MouseDown(int, int) { return false; }
-bool QuizLaunchers::btnFinal_MouseDown(int, int) { return false; }
+// ---- Bank readers ----
 
-QString QuizLaunchers::ReadShiftedDataFile(const QString& text, const QString& fileName) {
-  QByteArray bytes;
-  if (!readBank(fileName, &bytes)) return text;
-  return platform::DecodeText(DecodeScrambledText(bytes), platform::Encoding::MacRoman);
+quizzes::BankRead QuizLaunchers::ReadBankFile(const platform::FolderItem& file, quizzes::BankForm form,
+                                              QString* text) {
+  text->clear();
+  if (file.IsNull() || !file.Exists() || file.IsFolder()) return quizzes::BankRead::Empty;
+  bool ok = false;
+  const QByteArray bytes = file.ReadAll(&ok);
+  if (!ok) return quizzes::BankRead::Empty;
+  return quizzes::ReadStoredBank(bytes, form, keys::QuizDataPassword(), CipherTable::Current().decrypt, text);
 }
 
-QString QuizLaunchers::ReadProtectedDataFile(const QString& text, const QString& fileName) {
-  QByteArray bytes;
-  if (!readBank(fileName, &bytes)) return text;
-  return QString::fromUtf8(Decrypt(platform::DecodeBase64(bytes), keys::QuizDataPassword()));
+void QuizLaunchers::ReportDamagedBank(const QString& fileName) {
+  platform::host().MsgBox(QStringLiteral("The question bank ") + fileName +
+                          QStringLiteral(" is damaged and cannot be opened."));
 }
 
-void QuizLaunchers::ShowQuizWindow(const QString& bankName) {
-  const bool test = settings().QuizBankText.startsWith(QLatin1String("_TST_"));
-  platform::host().MsgBox((test ? QStringLiteral("Test window: ") : QStringLiteral("Quiz window: ")) + bankName);
+QString QuizLaunchers::ReadShiftedDataFile(const QString&, const QString& fileName) {
+  return readFrom(bookFolder(), fileName, quizzes::BankForm::Scrambled);
 }
 
-void QuizLaunchers::PrepareLocalHTMLQuiz(const platform::FolderItem& page) {
-  platform::host().MsgBox(QStringLiteral("Local quiz page: ") + page.Name());
+QString QuizLaunchers::ReadShiftedTempFile(const QString&, const QString& fileName) {
+  return readFrom(platform::TemporaryFolder(), fileName, quizzes::BankForm::Scrambled);
 }
 
-void QuizLaunchers::ShowLocalHTMLTest(const platform::FolderItem& page, const platform::FolderItem&) {
-  platform::host().MsgBox(QStringLiteral("Local test page: ") + page.Name());
+QString QuizLaunchers::ReadProtectedDataFile(const QString&, const QString& fileName) {
+  return readFrom(bookFolder(), fileName, quizzes::BankForm::Enciphered);
+}
+
+quizzes::BankRead QuizLaunchers::LoadBank(const QString& name) {
+  Settings& s = settings();
+  // A name the toolbar left empty must not reopen the bank of an earlier chapter.
+  s.QuizBankText.clear();
+  const quizzes::BankForm form = quizzes::FormOfBankName(name);
+  if (name.isEmpty() || form == quizzes::BankForm::Unknown) return quizzes::BankRead::Empty;
+  const std::optional<platform::FolderItem> file = platform::SafeChild(bookFolder(), name);
+  if (!file) return quizzes::BankRead::Empty;
+  if (!isLocalBook()) {
+    pages_.LocalFile = *file;
+    // A bank fetched once is read from the book folder from then on.
+    if (!file->Exists()) DownloadWebFile(pages_, s.PageLoc, name, *file);
+  }
+  QString text;
+  const quizzes::BankRead read = ReadBankFile(*file, form, &text);
+  s.QuizBankText = text.trimmed();
+  if (read == quizzes::BankRead::Damaged) ReportDamagedBank(name);
+  return read;
+}
+
+// ---- Buttons ----
+
+bool QuizLaunchers::RefuseWithoutTrackingFile() {
+  Settings& s = settings();
+  if (s.TrackingFilePath.isEmpty()) s.TrackingFilePath = QStringLiteral("None");
+  if (s.TrackingFilePath.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0) return false;
+  platform::host().MsgBox(QStringLiteral("You must select a Tracking File before taking a test.") + QLatin1Char('\n') +
+                          QStringLiteral("If you want to take this test, click OK, then use the File menu to create "
+                                         "or select a Tracking File."));
+  return true;
+}
+
+bool QuizLaunchers::AskToStartTest() {
+  const QString eol = QStringLiteral("\n");
+  const QString text =
+      QStringLiteral("You are about to start a timed test. When the time runs out, your results will be saved and "
+                     "the test will be closed.") +
+      eol + eol + QStringLiteral("If you are not sure that you should take this test at this time, click No to exit.") +
+      eol + eol +
+      QStringLiteral("Your instructor may have specified that ONLY your first score on this test will count towards "
+                     "your grade, so do not take this test if you are not fully prepared.");
+  return platform::host().MsgBox(text, platform::Icon::None, platform::Buttons::YesNo,
+                                 QStringLiteral("Do you want to start this test?")) == platform::Answer::Yes;
+}
+
+void QuizLaunchers::RunTest() {
+  // While a window opens (its pictures may be fetched) other clicks still arrive; a second
+  // launch must not replace the window being opened.
+  if (windowOpen_) return;
+  windowOpen_ = true;
+  // A window left from an earlier test (it closed, or the reader was being shut) goes.
+  ReleaseTestWindow();
+  TestWindow(&pages_).Run();
+  ReleaseTestWindow();
+  windowOpen_ = false;
+}
+
+bool QuizLaunchers::btnQuiz_MouseDown(int, int) {
+  Settings& s = settings();
+  pages_.media().StopSoundVideo();
+  const QString name = s.QuizButtonFile;
+  s.PreTestFlag = quizzes::IsPreTestBank(name);
+  LoadBank(name);
+  if (!s.QuizBankText.isEmpty()) ShowQuizWindow(name);
+  pages_.setCursor(Qt::PointingHandCursor);
+  return false;
+}
+
+bool QuizLaunchers::btnTest_MouseDown(int, int) {
+  Settings& s = settings();
+  pages_.media().StopSoundVideo();
+  const QString name = s.TestButtonFile;
+  if (RefuseWithoutTrackingFile()) return false;
+  pages_.setCursor(Qt::WaitCursor);
+  s.PreTestFlag = quizzes::IsPreTestBank(name);
+  LoadBank(name);
+  pages_.setCursor(Qt::ArrowCursor);
+  if (!s.QuizBankText.isEmpty() && AskToStartTest()) RunTest();
+  return false;
+}
+
+void QuizLaunchers::MidtermOrFinal(const QString& stem, bool focusAfter) {
+  Settings& s = settings();
+  pages_.media().StopSoundVideo();
+  if (RefuseWithoutTrackingFile()) return;
+  if (!AskToStartTest()) {
+    if (focusAfter) pages_.activateWindow();
+    return;
+  }
+  pages_.Page->update();
+  pages_.setCursor(Qt::WaitCursor);
+  App::DoEvents(200);
+  // The toolbar shows these buttons for either stored form; read the one the book has.
+  QString name = stem + QStringLiteral(".qiz");
+  if (!bookFolder().Child(name).Exists() && bookFolder().Child(stem + QStringLiteral(".qz2")).Exists())
+    name = stem + QStringLiteral(".qz2");
+  s.PreTestFlag = quizzes::IsPreTestBank(name);
+  LoadBank(name);
+  pages_.setCursor(Qt::ArrowCursor);
+  if (!s.QuizBankText.isEmpty()) RunTest();
+  if (focusAfter) pages_.activateWindow();
+}
+
+bool QuizLaunchers::btnMidterm_MouseDown(int, int) {
+  MidtermOrFinal(QStringLiteral("midterm"), false);
+  return false;
+}
+
+bool QuizLaunchers::btnFinal_MouseDown(int, int) {
+  MidtermOrFinal(QStringLiteral("final"), true);
+  return false;
+}
+
+// ---- Windows and pages ----
+
+void QuizLaunchers::ShowQuizWindow(const QString&) {
+  if (windowOpen_) return;
+  windowOpen_ = true;
+  ReleaseQuizWindow();
+  QuizWindow(&pages_).Run();
+  ReleaseQuizWindow();
+  windowOpen_ = false;
+}
+
+void QuizLaunchers::PrepareLocalHTMLQuiz(const platform::FolderItem& page) { ::PrepareLocalHTMLQuiz(page); }
+
+void QuizLaunchers::ShowLocalHTMLTest(const platform::FolderItem& page, const platform::FolderItem& target) {
+  const Settings& s = settings();
+  const QString pageName = page.Name();
+  QString text = quizzes::ReadPageText(page);
+  const QString folderUrl = page.IsNull() ? QString() : quizzes::FolderUrl(page.Parent());
+  text = quizzes::RewriteTestPageText(text, pageName, folderUrl);
+  const platform::FolderItem temp = platform::TemporaryFolder();
+  const platform::FolderItem copy = pageName.isEmpty() ? platform::FolderItem() : temp.Child(pageName);
+  const bool written = quizzes::WritePageText(copy, text);
+
+  const QString targetName = target.Name();
+  const bool startPage = targetName.contains(QLatin1String("-QuizMe-StartMe.htm"), Qt::CaseInsensitive);
+  const bool sized = targetName.contains(QLatin1String("VLP_"), Qt::CaseInsensitive);
+  const bool mac = s.PlatformName == QLatin1String("Mac");
+  if (startPage && target.Exists()) target.CopyFileTo(temp.Child(targetName));
+  if (mac) {
+    if (startPage)
+      quizzes::OpenPage(target);
+    else if (written)
+      quizzes::OpenPage(copy);
+    return;
+  }
+  if (sized)
+    pages_.activation().ShowInActivityPlayer(target, targetName);
+  else
+    quizzes::OpenPage(target);
 }

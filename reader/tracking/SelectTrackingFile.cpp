@@ -23,6 +23,7 @@
 #include "tracking/TrackingStudent.h"
 #include "web/HTTPSocket.h"
 #include "window/Controls.h"
+#include "study/StudyAids.h"
 #include "window/Pages.h"
 #include "window/PagesComponents.h"
 
@@ -50,9 +51,10 @@ class StripCanvas : public Canvas {
   SelectTrackingFile* dialog_;
 };
 
-// The instructor's annotations belong to the study aids, which do not read them yet; the
-// Web Links menu keeps its Syllabus item as it is until then.
-void ReadAnnotationFile(Pages*) {}
+// The instructor's annotations, read again for the tracking file now in use.
+void ReadAnnotationFile(Pages* pages) {
+  if (pages) pages->study().ReadAnnotationFile();
+}
 
 QString fileFilter() { return QStringLiteral("Tracking Files (*.tk4)"); }
 

@@ -135,6 +135,8 @@ class Pages : public QMainWindow, public PageAreaControls, public ToolbarControl
   int JumpBackPage = 0;
   int OldPageNum = 0;
   int BookMarkPage = 0;
+  // The instructor's syllabus link (Web Links menu item 1).
+  QString Syllabus;
   // The book's own packed page file, to which zooming out returns.
   platform::FolderItem BookPageStore;
 

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include "media/wImage.h"
 #include "platform/ScriptedHost.h"
 #include "platform/SpecialFolders.h"
+#include "quizzes/Quiz.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
@@ -79,8 +82,19 @@ class ActivationFixture : public ::testing::Test {
         picture = {w->windowTitle(), QRect(w->Left(), w->Top(), w->Width(), w->Height()), w->Backdrop().size()};
       }
     };
+    // The practice-quiz window is modal: note it and close it as soon as it shows.
+    QObject::connect(&quizCloser, &QTimer::timeout, [this] {
+      if (auto* q = dynamic_cast<Quiz*>(QApplication::activeModalWidget())) {
+        quizWindows << q->windowTitle();
+        q->close();
+      }
+    });
+    quizCloser.start(10);
   }
-  void TearDown() override { pages.reset(); }
+  void TearDown() override {
+    quizCloser.stop();
+    pages.reset();
+  }
 
   Pages& p() { return *pages; }
   // The reader window's content on the screen.
@@ -137,4 +151,6 @@ class ActivationFixture : public ::testing::Test {
   } picture;
   QString movie;
   int plays = 0;
+  QTimer quizCloser;
+  QStringList quizWindows;  // the title of each practice-quiz window shown
 };

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "study/Defbox.h"
 #include "ActivationFixture.h"
 #include "BookFixture.h"
 #include "app/BuiltInKeys.h"
@@ -63,7 +64,10 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
   const Row rows[] = {
       {"osmosis.def",
        [](Dispatch& t) {
-         EXPECT_TRUE(t.Shown(QStringLiteral("osmosis\n\nWater through a membrane.")));
+         ASSERT_NE(OpenDefbox(), nullptr);
+         EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("osmosis"));
+         EXPECT_EQ(OpenDefbox()->Def->text(), QStringLiteral("Water through a membrane."));
+         CloseDefbox();
          EXPECT_TRUE(t.Reported(QStringLiteral("osmosis")));
        }},
       {"page.htm", [](Dispatch& t) { EXPECT_EQ(t.p().web().lastMyHTML.source, QStringLiteral("<p>hello</p>")); }},
@@ -134,13 +138,14 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
        }},
       {"u1.qiz",
        [](Dispatch& t) {
-         EXPECT_TRUE(t.Shown(QStringLiteral("Quiz window: u1.qiz")));
+         EXPECT_EQ(t.quizWindows.size(), 1);
          EXPECT_EQ(settings().QuizBankText, QStringLiteral("|SA|Q1|A1|"));
        }},
       {"u1.tst",
        [](Dispatch& t) {
-         EXPECT_TRUE(t.Shown(QStringLiteral("Test window: u1.tst")));
-         EXPECT_EQ(settings().QuizBankText, QStringLiteral("_TST_|MC|Q1|A1|"));
+         EXPECT_EQ(t.quizWindows.size(), 2);
+         // The marked bank opened the quiz window, whose opening drops the marker and title.
+         EXPECT_EQ(settings().QuizBankText, QStringLiteral("|MC|Q1|A1|"));
        }},
       {"ding.wav", [book](Dispatch& t) { EXPECT_EQ(t.movie, book + QStringLiteral("ding.wav")); }},
       {"song.mp3a",
@@ -262,14 +267,16 @@ TEST_F(Dispatch, AReleaseDuringTheLaunchOfTheSameLinkTextIsIgnoredAndLeavesItsLa
   Hotspot(QStringLiteral("osmosis.def"), 0);
   StaticTextTag* second = Hotspot(QStringLiteral("osmosis.def"), 1);
   act().HotSpot_MouseUp(1, 5, 5);
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(OpenDefbox(), nullptr);
   EXPECT_TRUE(second->isEnabled());
   EXPECT_EQ(settings().DefinitionTerm, QStringLiteral("Osmosis.DEF"));
 
   // Once it has ended, the second label works.
   settings().DefinitionTerm.clear();
   act().HotSpot_MouseUp(1, 5, 5);
-  EXPECT_EQ(Messages().size(), 1);
+  ASSERT_NE(OpenDefbox(), nullptr);
+  EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("osmosis"));
+  CloseDefbox();
   EXPECT_TRUE(second->isEnabled());
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "study/Defbox.h"
 #include "ActivationFixture.h"
+#include "quizzes/LocalHtmlPages.h"
 #include "quizzes/QuizLaunchers.h"
 #include "display/PageDisplay.h"
 #include "web/WebEdition.h"
@@ -47,13 +49,17 @@ TEST_F(Links, DefinitionsShowTheFirstMatchAndAreSpokenWhenConfigured) {
   p().lbDefs->AddRow(QStringList{QStringLiteral("CELL"), QStringLiteral("first")});
   p().lbDefs->AddRow(QStringList{QStringLiteral("cell"), QStringLiteral("second")});
   Click(QStringLiteral("Cell.def"));
-  EXPECT_EQ(Messages(), QStringList{QStringLiteral("Cell\n\nfirst")});
+  ASSERT_NE(OpenDefbox(), nullptr);
+  EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("Cell"));
+  EXPECT_EQ(OpenDefbox()->Def->text(), QStringLiteral("first"));
+  EXPECT_TRUE(Messages().isEmpty());
   EXPECT_TRUE(fakemedia::log().said.isEmpty());
+  CloseDefbox();
 
   // A term the list lacks: no pop-up, but spoken (speech in progress silenced first).
-  h().messages.clear();
   settings().SpeakDefs = true;
   Click(QStringLiteral("Mitosis.def"));
+  EXPECT_EQ(OpenDefbox(), nullptr);
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(fakemedia::log().said, QStringList{QStringLiteral("Mitosis")});
   EXPECT_GE(fakemedia::log().silenced, 1);
@@ -119,9 +125,14 @@ TEST_F(Links, LocalQuizPagesGoToTheirBuilders) {
   Click(QStringLiteral("Lab1-StartMe.htm.web"));
   settings().SaveResultsAsHTML = false;
   Click(QStringLiteral("VLP_640x480_S.htm.web"));
-  EXPECT_EQ(Messages(), (QStringList{QStringLiteral("Local quiz page: Lab1.htm"),
-                                     QStringLiteral("Local test page: VLP_640x480_S.htm")}));
-  EXPECT_FALSE(p().media().FlashRolvyExists());
+  // The quiz page prepared into the support folder is opened; the sized test page plays
+  // in the activity player.
+  EXPECT_TRUE(Messages().isEmpty());
+  ASSERT_EQ(h().openedUrls.size(), 1);
+  EXPECT_EQ(h().openedUrls[0], QUrl::fromLocalFile(LocateSupportFolder().Child(QStringLiteral("Lab1.htm")).AbsolutePath()));
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].file, QStringLiteral("VLP_640x480_S.htm"));
+  EXPECT_TRUE(p().media().FlashRolvyExists());
 }
 
 TEST_F(Links, SizedPagesFitThePlayerWindowToTheReaderAndTheScreen) {

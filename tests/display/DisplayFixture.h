@@ -37,7 +37,6 @@ class DisplayFixture : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     AppObject().settings = Settings();
     pending::calls() = pending::Calls();
-    pending::HotListWindow().lbHot.DeleteAllRows();
     Settings& s = settings();
     s.ProgramFolder = platform::FolderItem(dir.path());
     s.BookFileName = QStringLiteral("Book");

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "media/MediaWindows.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
+
 #include "DisplayFixture.h"
+#include "study/StudyAids.h"
 #include "menus/MyMenuBar.h"
 
 namespace {
@@ -55,9 +59,12 @@ TEST_F(GoingToPages, APageFieldEntryRemembersWhereTheReaderStood) {
   // An empty field does nothing; in authoring mode the list is saved first anyway.
   settings().AuthoringMode = true;
   p().JumpBackPage = 0;
+  p().authoring().HotListWindow().lbHot->AddRow({"1", "KEY", "0", "0", "9", "9", "", ""});
   Enter(QStringLiteral("  "));
   EXPECT_EQ(p().JumpBackPage, 0);
-  EXPECT_EQ(pending::calls().saveHotListData, 1);
+  QFile saved(bookPath(QStringLiteral("page%1.dat").arg(p().CurPage)));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("KEY|0|0|9|9|||\r\n"));
 }
 
 TEST_F(GoingToPages, TheTurningButtonsStopAtTheEndsAndGoingBackKeepsWithinTheBook) {
@@ -127,7 +134,13 @@ TEST_F(GoingToPages, TheBookOpensAtItsBookmarkOrItsOpenToPageWithinTheBook) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     s.AllowBookmarks = c.bookmarks;
-    p().BookMarkPage = c.bookmark;
+    // The bookmark as the last run left it.
+    const std::optional<platform::FolderItem> mark = StudyAids::BookmarkFile();
+    ASSERT_TRUE(mark.has_value());
+    if (c.bookmark > 0)
+      ASSERT_TRUE(mark->WriteAllAtomic(QByteArray::number(c.bookmark) + '\n'));
+    else
+      mark->Delete();
     s.OpenToPage = c.openTo;
     s.OpenToPageSet = c.openToSet;
     p().FirstPageLoaded = false;

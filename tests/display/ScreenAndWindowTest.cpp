@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "media/MediaWindows.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
+
 #include "DisplayFixture.h"
 #include "app/App.h"
 
@@ -77,10 +80,14 @@ TEST_F(ScreenAndWindow, TheScreenCheckEndsTheProgramBelowTheMinimumAndAtChangesT
 
 TEST_F(ScreenAndWindow, AFatalScreenCheckInAuthoringModeSavesTheListAndLeavesTheMode) {
   settings().AuthoringMode = true;
+  p().CurPage = 3;
+  p().authoring().HotListWindow().lbHot->AddRow({"1", "HOT", "1", "2", "3", "4", "5.pag", ""});
   Screen(700);
   EXPECT_FALSE(d().CheckScreenRes());
   EXPECT_FALSE(settings().AuthoringMode);
-  EXPECT_EQ(pending::calls().saveHotListData, 1);
+  QFile saved(bookPath(QStringLiteral("page3.dat")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("HOT|1|2|3|4|5.pag||\r\n"));
   // The close that follows is not refused.
   EXPECT_FALSE(d().Event_CancelClose());
 }

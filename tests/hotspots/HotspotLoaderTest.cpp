@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "../display/DisplayFixture.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
 #include "hotspots/HotspotLoader.h"
 #include "platform/Volume.h"
 #include "window/ControlDesign.h"
@@ -88,13 +90,13 @@ TEST_F(HotspotLoading, AuthoringModeListsEveryRecordAndShowsWhatEachFieldExpects
   EXPECT_EQ(p().txtAnswer[1]->text(), QStringLiteral("second"));
   EXPECT_EQ(p().txtQCM[0]->text(), QStringLiteral("message"));
   // Every record is listed, also those beyond the hotspot labels, which are not placed.
-  const ScratchTable& list = pending::HotListWindow().lbHot;
+  const HotListTable& list = *p().authoring().HotListWindow().lbHot;
   ASSERT_EQ(list.ListCount(), 50);
   EXPECT_EQ(list.Cell(0, 0), QStringLiteral("1"));
   EXPECT_EQ(list.Cell(49, 6), QStringLiteral("49.pag"));
   EXPECT_EQ(settings().HotSpotCount, 50);
   EXPECT_EQ(settings().SelectedHotSpot, -1);
-  EXPECT_EQ(pending::HotListWindow().Title, QStringLiteral("page12.dat"));
+  EXPECT_EQ(p().authoring().HotListWindow().windowTitle(), QStringLiteral("page12.dat"));
   // Labels are parked in authoring mode.
   for (StaticTextTag* h : p().HotSpot) EXPECT_EQ(WindowTop(h), p().HideMP);
 }
@@ -164,6 +166,9 @@ TEST_F(HotspotLoading, HotspotLabelsCarryTheirLinksAndTimedOnesArmTheAdvance) {
 TEST_F(HotspotLoading, KeyTermListsAndInPageMediaBoxes) {
   p().LeftOffset = 0;
   p().TopOffset = 0;
+  // Page 12 lies in chapter 1, whose key terms fill the lists once they are placed.
+  settings().ChapterList = {0, 1};
+  WriteBookFile(QStringLiteral("ch01terms.dat"), "osmosis, 4\r\ndiffusion, 5\r\n");
   for (int zoom : {1, 2}) {
     settings().ZoomFactor = zoom;
     Records({"KEY|100|200|300|400|||"});
@@ -171,8 +176,10 @@ TEST_F(HotspotLoading, KeyTermListsAndInPageMediaBoxes) {
     const int w = zoom == 1 ? 90 : 190, h = zoom == 1 ? 402 : 802, top = zoom == 1 ? 199 : 399;
     const int left = 100 * zoom;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Bounds(p().lstKeyTermsA[i]), QRect(left + i * w, top, w, h)) << zoom;
+    EXPECT_FALSE(p().lstKeyTermsA[0]->isHidden());
+    EXPECT_EQ(p().lstKeyTermsA[0]->count(), 2);
   }
-  EXPECT_EQ(pending::calls().displayKeyTerms, 2);
+  settings().ChapterList.clear();
 
   settings().ZoomFactor = 1;
   const QStringList boxes = {"IPVB|100|200|300|400|intro.MP4||", "IPVB|1|2|3|4|notes.htm||",
@@ -271,7 +278,7 @@ TEST_F(HotspotLoading, ClearingFreesEveryControlAndParkingMovesThemOutOfSight) {
 }
 
 TEST_F(HotspotLoading, AuthoringOutlinesColourTheRecordsAndMarkTheSelectedOne) {
-  ScratchTable& list = pending::HotListWindow().lbHot;
+  HotListTable& list = *p().authoring().HotListWindow().lbHot;
   auto row = [&list](const char* type, int l, int t, int w, int h) {
     list.AddRow(QStringList{QString::number(list.ListCount() + 1), QLatin1String(type), QString::number(l),
                             QString::number(t), QString::number(w), QString::number(h), "", ""});

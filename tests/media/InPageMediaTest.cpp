@@ -3,6 +3,9 @@
 #include <QClipboard>
 
 #include "MediaFixture.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
+#include "authoring/HotListTable.h"
 #include "hotspots/HotspotLoader.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Volume.h"
@@ -91,10 +94,10 @@ TEST_F(InPage, AuthoringListsTheRecordsFillsTheAnswersAndParksTheLabels) {
   Records(lines);
   p().txtAnswer[0]->setText(QStringLiteral("old"));
   inPage().LoadFlashMedia();
-  const ScratchTable& list = pending::HotListWindow().lbHot;
+  const HotListTable& list = *p().authoring().HotListWindow().lbHot;
   ASSERT_EQ(list.ListCount(), 23);
   EXPECT_EQ(list.Row(0), (QStringList{"1", "TXT", "1", "1", "1", "1", "a0", "s"}));
-  EXPECT_EQ(pending::HotListWindow().Title, QStringLiteral("page12.dat"));
+  EXPECT_EQ(p().authoring().HotListWindow().windowTitle(), QStringLiteral("page12.dat"));
   EXPECT_EQ(p().txtAnswer[0]->text(), QStringLiteral("a0"));
   EXPECT_EQ(p().txtAnswer[19]->text(), QStringLiteral("a19"));  // the 21st sets none
   EXPECT_EQ(p().txtAnswerB[0]->text(), QStringLiteral("b0"));
@@ -106,12 +109,12 @@ TEST_F(InPage, AuthoringListsTheRecordsFillsTheAnswersAndParksTheLabels) {
   QFile::remove(bookPath(QStringLiteral("page12.dat")));
   settings().SelectedHotSpot = 4;
   inPage().LoadFlashMedia();
-  EXPECT_EQ(pending::HotListWindow().lbHot.ListCount(), 0);
+  EXPECT_EQ(p().authoring().HotListWindow().lbHot->ListCount(), 0);
   EXPECT_EQ(settings().SelectedHotSpot, 4);
   // An empty file: one empty row.
   Records({});
   inPage().LoadFlashMedia();
-  EXPECT_EQ(pending::HotListWindow().lbHot.ListCount(), 1);
+  EXPECT_EQ(p().authoring().HotListWindow().lbHot->ListCount(), 1);
   EXPECT_EQ(settings().SelectedHotSpot, -1);
 }
 

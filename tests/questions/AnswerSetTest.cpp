@@ -298,10 +298,18 @@ TEST_F(AnswerSetTest, TitleAndSwitchesDecideWhereTheResultGoes) {
   EXPECT_EQ(Colour(p().txtAnswer[2]), kRed);
 
   // The score page instead of the record.
+  QDir(dir.path()).mkpath(QStringLiteral("pbrowser"));
+  QFile templ(Path(QStringLiteral("pbrowser/saveitORG.htm")));
+  ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+  templ.write("#QuizTitle#|#qcTotalCorrect#|#qcTotalPoints#");
+  templ.close();
+  SetSupportBaseFolder(platform::FolderItem(dir.path()));
   settings().SaveResultsAsHTML = true;
   p().cmdCheck->Tag = QStringLiteral("Quiz 1");
   q().cmdCheck_MouseUp(0, 0);
-  EXPECT_EQ(pending::scorePageCalls(), QStringList{QStringLiteral("Quiz 1|2|3")});
+  SetSupportBaseFolder(platform::FolderItem());
+  EXPECT_EQ(Bytes(Path(QStringLiteral("pbrowser/saveit.htm"))), QByteArray("Quiz 1|2|3\n"));
+  EXPECT_EQ(host.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(Path(QStringLiteral("pbrowser/saveit.htm")))});
   EXPECT_TRUE(host.host.messages.isEmpty());
   EXPECT_EQ(Bytes(path), before);
 

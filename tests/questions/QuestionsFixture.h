@@ -17,7 +17,7 @@
 #include "app/App.h"
 #include "platform/ScriptedHost.h"
 #include "questions/InPageQuestions.h"
-#include "questions/PendingScorePage.h"
+#include "quizzes/LocalHtmlPages.h"
 #include "tracking/TrackingStore.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
@@ -47,7 +47,6 @@ class QuestionsTest : public ::testing::Test {
     tracking::SetWriteCheck(nullptr);
     tracking::PointerFile().Delete();
     pending::calls() = pending::Calls();
-    pending::scorePageCalls().clear();
     pages = std::make_unique<Pages>();
   }
 

@@ -13,6 +13,7 @@
 #include "TextCipher.h"
 #include "app/BuiltInKeys.h"
 #include "app/ScrambledText.h"
+#include "quizzes/BankFiles.h"
 
 namespace makebook {
 
@@ -238,22 +239,16 @@ bool BankText(const QByteArray& source, QByteArray* text, QString* error) {
 bool StoredBank(const QString& fileName, const QByteArray& source, QByteArray* stored, QString* error) {
   QByteArray text;
   if (!BankText(source, &text, error)) return false;
+  // The reader's own bank writer, so the sample's banks are what the reader reads.
   const QString lower = fileName.toLower();
-  if (lower.endsWith(QLatin1String(".qiz"))) {
-    if (std::any_of(text.cbegin(), text.cend(), [](char c) { return static_cast<unsigned char>(c) > 127; }))
-      return bankFail(error, QStringLiteral("a scrambled bank holds ASCII text only"));
-    if (!EncodeScrambledText(text, 3, stored)) return bankFail(error, QStringLiteral("cannot scramble the bank"));
-    return true;
-  }
-  if (lower.endsWith(QLatin1String(".qz2")) || lower.endsWith(QLatin1String(".tst"))) {
-    const QByteArray password = keys::QuizDataPassword();
-    QByteArray out(text.size(), '\0');
-    vc_encrypt(reinterpret_cast<const uint8_t*>(text.constData()), static_cast<size_t>(text.size()),
-               password.constData(), static_cast<size_t>(password.size()), 0, reinterpret_cast<uint8_t*>(out.data()));
-    *stored = out.toBase64();
-    return true;
-  }
-  return bankFail(error, QStringLiteral("a bank's name ends in .qiz, .qz2 or .tst"));
+  const quizzes::BankForm form = lower.endsWith(QLatin1String(".tst")) ? quizzes::BankForm::Enciphered
+                                                                        : quizzes::FormOfBankName(fileName);
+  if (form == quizzes::BankForm::Unknown) return bankFail(error, QStringLiteral("a bank's name ends in .qiz, .qz2 or .tst"));
+  if (!quizzes::StoreBank(QString::fromUtf8(text), form, 3, keys::QuizDataPassword(), vc_encrypt, stored))
+    return bankFail(error, form == quizzes::BankForm::Scrambled
+                               ? QStringLiteral("a scrambled bank holds only characters of the Mac Roman set")
+                               : QStringLiteral("cannot encipher the bank"));
+  return true;
 }
 
 }  // namespace makebook
@@ -373,6 +368,77 @@ QByteArray RiverVideo() {
   QByteArray body("AVI ", 4);
   body += hdrl + list("movi", movi) + chunk("idx1", index);
   return chunk("RIFF", body);
+}
+
+}  // namespace makebook
+
+namespace makebook {
+
+namespace {
+
+QString plainText(QString text) {
+  text.remove(QStringLiteral("**"));
+  return text.simplified();
+}
+
+// A paragraph as one line per sentence, as a page's text lines read.
+QStringList sentences(const QString& text) {
+  QStringList out;
+  QString current;
+  const QString t = plainText(text);
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    current += t[i];
+    const bool end = (t[i] == QLatin1Char('.') || t[i] == QLatin1Char('?') || t[i] == QLatin1Char('!')) &&
+                     (i + 1 == t.size() || t[i + 1] == QLatin1Char(' '));
+    if (end) {
+      out << current.trimmed();
+      current.clear();
+    }
+  }
+  if (!current.trimmed().isEmpty()) out << current.trimmed();
+  return out;
+}
+
+}  // namespace
+
+QString SearchIndexText(const BookSource& book) {
+  QStringList lines;
+  lines << QStringLiteral("Search index of ") + book.title;
+  for (int n = 1; n <= book.lastPage; ++n) {
+    lines << QStringLiteral("%----------------------- Page ") + book.PageLabel(n);
+    const auto page = book.pages.find(n);
+    if (page == book.pages.end()) continue;
+    for (const Block& b : page->blocks) {
+      switch (b.kind) {
+        case Block::Kind::Title:
+        case Block::Kind::Subtitle:
+        case Block::Kind::Center:
+        case Block::Kind::Heading:
+        case Block::Kind::Subheading:
+        case Block::Kind::Bullet:
+          lines << plainText(b.fields.join(QLatin1Char(' ')));
+          break;
+        case Block::Kind::Toc:
+        case Block::Kind::TocSub:
+          lines << plainText(b.fields.value(0));
+          break;
+        case Block::Kind::Para:
+          lines << sentences(b.fields.join(QLatin1Char('|')));
+          break;
+        case Block::Kind::Box:
+          lines << plainText(b.fields.value(0));
+          lines << sentences(b.fields.mid(1).join(QLatin1Char('|')));
+          break;
+        case Block::Kind::Figure:
+          lines << plainText(b.fields.value(1));
+          break;
+        case Block::Kind::Emblem:
+        case Block::Kind::Space:
+          break;
+      }
+    }
+  }
+  return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 }  // namespace makebook

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "BookSource.h"
+
 namespace makebook {
 
 // A two-note chime of about 1.3 seconds. The format follows the name's extension:
@@ -29,5 +31,11 @@ bool StoredBank(const QString& fileName, const QByteArray& source, QByteArray* s
 // The plain bank text of a source: CR LF line ends, no trailing blank lines; the records
 // are checked as above.
 bool BankText(const QByteArray& source, QByteArray* text, QString* error);
+
+// The plain text of the book's search index: a header line, then for every page a marker
+// line ("%----------------------- Page " and its printed label) followed by the page's
+// text, one line per heading, list item, caption or sentence (bold marks dropped). Lines
+// end in CR LF.
+QString SearchIndexText(const BookSource& book);
 
 }  // namespace makebook

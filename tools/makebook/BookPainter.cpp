@@ -670,7 +670,9 @@ QImage BookPainter::DrawButton(const QString& fileName) const {
       {"btnAnnotations.png", 79, "Annotate"}, {"btnSpeak.png", 79, "Read aloud"},   {"btnQuiz.png", 52, "Quiz"},
       {"btnTest.png", 52, "Test"},           {"btnMidterm.png", 64, "Midterm"},      {"btnFinal.png", 52, "Final"},
       {"btnNotes.png", 56, "Notes"},         {"btnzoom.png", 52, "Zoom"},            {"btnStartSound.png", 12, ""},
-      {"btnPauseSound.png", 12, ""},
+      {"btnPauseSound.png", 12, ""},         {"btnProcess2.png", 79, "HotLinks"},   {"btnProcess.png", 79, "HotLinks on"},
+      {"btnqClose.png", 79, "Close"},        {"btnqBack.png", 79, "\u2039 Back"},     {"btnqNext.png", 79, "Next \u203a"},
+      {"btnqCheck.png", 79, "Check"},        {"btnqStudy.png", 79, "Study guide"},
   };
   const Face* face = nullptr;
   for (const Face& s : faces)

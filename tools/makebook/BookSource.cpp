@@ -237,6 +237,8 @@ bool ParseBookText(const QString& text, const QString& defaultBookFile, BookSour
         book->store = words[1];
       } else if (name == QLatin1String("zoomstore") && words.size() == 1) {
         book->zoomStore = true;
+      } else if (name == QLatin1String("searchindex") && words.size() == 1) {
+        book->searchIndex = true;
       } else if (name == QLatin1String("badge") || name == QLatin1String("sound") || name == QLatin1String("video") ||
                  name == QLatin1String("picture") || name == QLatin1String("bank")) {
         Extra x;

@@ -50,6 +50,7 @@ struct BookSource {
   QString pagesFile = QStringLiteral("pages.txt");  // the page blocks, relative to the source folder
   QString store;            // "zra" or "zrs": the pages go into a packed store instead of page files
   bool zoomStore = false;   // also a double-size store, "<name>@2.zrs"
+  bool searchIndex = false; // the book's text as its search index "search.ndx"
   QStringList configLines;  // verbatim, in order
   QString title;
   int lastPage = 0;

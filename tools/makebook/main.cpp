@@ -51,6 +51,8 @@
 //                       check file "<name>.zrh", instead of page files
 //     @zoomstore        also the double-size store "<name>@2.zrs", read by the same length
 //                       rule as the book's own store
+//     @searchindex      the book's text as its search index "search.ndx" beside the book
+//                       file, enciphered under the search-index key
 //
 //   Files made for the book folder (a file of files/ with the same name replaces them):
 //     @badge NAME.png|WxH|LABEL|CAPTION   a link button for a hotspot's stamp: a coloured
@@ -115,6 +117,16 @@ bool writePng(const QString& path, const QImage& img) {
 QByteArray encipherConfiguration(const BookSource& book) {
   const QByteArray plain = book.configLines.join(QStringLiteral("\r\n")).toUtf8();
   const QByteArray password = keys::SingleFileBookPassword(book.bookFile);
+  QByteArray out(plain.size(), '\0');
+  vc_encrypt(reinterpret_cast<const uint8_t*>(plain.constData()), static_cast<size_t>(plain.size()),
+             password.constData(), static_cast<size_t>(password.size()), 0, reinterpret_cast<uint8_t*>(out.data()));
+  return out.toBase64();
+}
+
+// The search index: the book's text enciphered under the search-index key, one Base64 line.
+QByteArray encipherSearchIndex(const BookSource& book) {
+  const QByteArray plain = SearchIndexText(book).toUtf8();
+  const QByteArray password = keys::SearchIndexPassword();
   QByteArray out(plain.size(), '\0');
   vc_encrypt(reinterpret_cast<const uint8_t*>(plain.constData()), static_cast<size_t>(plain.size()),
              password.constData(), static_cast<size_t>(password.size()), 0, reinterpret_cast<uint8_t*>(out.data()));
@@ -297,6 +309,8 @@ int makeBook(const QString& sourceDir, const QString& outDir) {
   for (const auto& [name, bytes] : made) ok = ok && writeFile(QDir(bookDir).filePath(name), bytes);
   for (const auto& [name, bytes] : titleMade)
     ok = ok && out.mkpath(QFileInfo(name).path()) && writeFile(out.filePath(name), bytes);
+  // The search index lies beside the book file.
+  if (ok && book.searchIndex) ok = writeFile(out.filePath(QStringLiteral("search.ndx")), encipherSearchIndex(book));
   ok = ok && copyTree(QDir(sourceDir).filePath(QStringLiteral("files")), bookDir) &&
        copyTree(QDir(sourceDir).filePath(QStringLiteral("program")), out.absolutePath());
   return ok ? 0 : 1;

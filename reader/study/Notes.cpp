@@ -1,0 +1,271 @@
+#include "Notes.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "app/App.h"
+#include "platform/Host.h"
+#include "platform/PathGuard.h"
+#include "platform/SpecialFolders.h"
+#include "study/StudyFormats.h"
+#include "tracking/TrackingDialog.h"
+#include "window/Controls.h"
+#include "window/Pages.h"
+
+namespace {
+
+QPointer<Notes>& instance() {
+  static QPointer<Notes> notes;
+  return notes;
+}
+
+// Design sizes are in screen points of one pixel each.
+QFont NotesFont() {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(13);
+  return f;
+}
+
+// The edit pop-up of the window's background, kept for the whole run.
+QMenu& EditMenu() {
+  static QMenu* menu = [] {
+    auto* m = new QMenu;
+    const struct {
+      const char* name;
+      const char* caption;
+      const char* shortcut;
+    } items[] = {{"EditCut", "Cu&t", "Ctrl+X"},
+                 {"EditCopy", "&Copy", "Ctrl+C"},
+                 {"EditPaste", "&Paste", "Ctrl+V"},
+                 {"EditClear", "&Delete", ""},
+                 {"EditSelectAll", "Select &All", "Ctrl+A"}};
+    for (const auto& i : items) {
+      QAction* a = m->addAction(QString::fromLatin1(i.caption));
+      a->setObjectName(QString::fromLatin1(i.name));
+      if (*i.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(i.shortcut)));
+      a->setShortcutVisibleInContextMenu(true);
+    }
+    return m;
+  }();
+  return *menu;
+}
+
+}  // namespace
+
+bool NotesTextArea::CommandKey(const QString& letter) {
+  const QString l = letter.toLower();
+  QTextCursor c = textCursor();
+  platform::Host& host = platform::host();
+  if (l == QLatin1String("a")) {
+    selectAll();
+  } else if (l == QLatin1String("c")) {
+    host.SetClipboardText(c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+  } else if (l == QLatin1String("x")) {
+    host.SetClipboardText(c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    c.removeSelectedText();
+    setTextCursor(c);
+  } else if (l == QLatin1String("v")) {
+    // The clipboard's text goes in before the selection, which stays as text; the caret
+    // ends after what was pasted.
+    const QString pasted = host.ClipboardText();
+    if (pasted.isEmpty()) return true;
+    const int s = c.selectionStart();
+    c.setPosition(s);
+    c.insertText(pasted);
+    setTextCursor(c);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void NotesTextArea::keyPressEvent(QKeyEvent* e) {
+  settings().FocusedFieldCode = 99;
+  if (e->modifiers().testFlag(Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) {
+    const QString letter = QString(QChar(char16_t('a' + (e->key() - Qt::Key_A))));
+    if (CommandKey(letter)) {
+      e->accept();
+      return;
+    }
+  }
+  QPlainTextEdit::keyPressEvent(e);
+}
+
+Notes::Notes(Pages& pages) : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                  Qt::WindowCloseButtonHint),
+                             pages_(pages) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Notes"));
+  resize(425, 400);
+  setMinimumSize(64, 64);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  pbContinue = new PushButton(this);
+  pbContinue->setText(QStringLiteral("Save notes and close window"));
+  pbContinue->setGeometry(12, 14, 393, 20);
+  pbContinue->setAutoDefault(false);
+  txaNotes = new NotesTextArea(this);
+  txaNotes->setGeometry(0, 46, 425, 354);
+  txaNotes->setFont(NotesFont());
+  txaNotes->setTabChangesFocus(true);
+  txaNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txaNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPalette tp = txaNotes->palette();
+  tp.setColor(QPalette::Base, Qt::white);
+  tp.setColor(QPalette::Text, Qt::black);
+  txaNotes->setPalette(tp);
+  setTabOrder(pbContinue, txaNotes);
+
+  QObject::connect(pbContinue, &QPushButton::clicked, this, [this] { pbContinue_Action(); });
+  QObject::connect(txaNotes, &QPlainTextEdit::textChanged, this, [this] { txaNotes_TextChange(); });
+  for (QAction* a : EditMenu().actions()) {
+    // The menu serves every notes window of the run: each acts on the one open.
+    QObject::connect(a, &QAction::triggered, this, [this, name = a->objectName()] {
+      if (name == QLatin1String("EditCut")) txaNotes->CommandKey(QStringLiteral("x"));
+      if (name == QLatin1String("EditCopy")) txaNotes->CommandKey(QStringLiteral("c"));
+      if (name == QLatin1String("EditPaste")) txaNotes->CommandKey(QStringLiteral("v"));
+      if (name == QLatin1String("EditClear")) txaNotes->textCursor().removeSelectedText();
+      if (name == QLatin1String("EditSelectAll")) txaNotes->selectAll();
+    });
+  }
+}
+
+std::optional<platform::FolderItem> Notes::NotesFile() {
+  return platform::SafeChild(platform::DocumentsFolder(), settings().TitleID + QStringLiteral("-Notes.txt"));
+}
+
+std::optional<platform::FolderItem> Notes::BackupFile() {
+  return platform::SafeChild(platform::DocumentsFolder(), settings().TitleID + QStringLiteral("-Notes.bak"));
+}
+
+void Notes::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  txaNotes->setGeometry(0, 46, width(), height() - 46);
+}
+
+void Notes::Event_Open() {
+  const Settings& s = settings();
+  move(PlaceOverReader(ReaderFrame(&pages_), size(), s.CenterDialogBoxes));
+  LoadNotes();
+  setWindowTitle(s.TitleID);
+  if (!s.Msg_SaveNotesAndCloseWindow.isEmpty()) pbContinue->setText(s.Msg_SaveNotesAndCloseWindow);
+  pages_.NotesOpen = true;
+}
+
+void Notes::LoadNotes() {
+  loadFailed_ = false;
+  lossy_ = false;
+  const std::optional<platform::FolderItem> file = NotesFile();
+  if (file && file->Exists()) {
+    if (const std::optional<platform::FolderItem> backup = BackupFile()) {
+      // Replaced as a whole, so a failed copy leaves the last backup.
+      file->CopyFileTo(*backup);
+    }
+    bool ok = false;
+    const QByteArray bytes = file->IsFolder() ? QByteArray() : file->ReadAll(&ok);
+    const study::NotesText notes = study::DecodeNotes(bytes);
+    if (!ok || file->IsFolder() || notes.damaged) {
+      loadFailed_ = true;
+      platform::host().MsgBox(QStringLiteral("Your notes file could not be read:\n") + file->AbsolutePath() +
+                              QStringLiteral("\n\nIt is kept as it is. What you type here will not be saved over it."));
+      if (ok && !file->IsFolder()) txaNotes->setPlainText(notes.text);
+    } else {
+      txaNotes->setPlainText(QString());
+      txaNotes->setPlainText(notes.text);
+      // The text area keeps one kind of line end: a file it cannot hold exactly is only
+      // written again once the student changes the notes.
+      lossy_ = txaNotes->toPlainText() != notes.text;
+    }
+  }
+  txaNotes->document()->setModified(false);
+  QTextCursor c = txaNotes->textCursor();
+  c.movePosition(QTextCursor::End);
+  txaNotes->setTextCursor(c);
+  txaNotes->ensureCursorVisible();
+  txaNotes->setFocus();
+}
+
+bool Notes::SaveNotes() {
+  const std::optional<platform::FolderItem> file = NotesFile();
+  if (!file) return true;
+  if (lossy_ && !txaNotes->document()->isModified()) return true;
+  return file->WriteAllAtomic(study::EncodeNotes(txaNotes->toPlainText()));
+}
+
+bool Notes::Event_CancelClose(bool forced) {
+  const std::optional<platform::FolderItem> file = NotesFile();
+  const QString path = file ? file->AbsolutePath() : QString();
+  QString problem;
+  if (loadFailed_)
+    problem = QStringLiteral("Your notes were not saved: the notes file could not be read when this window opened, "
+                             "so it was not replaced.\n") + path;
+  else if (!SaveNotes())
+    problem = QStringLiteral("Your notes could not be saved to:\n") + path;
+  if (!problem.isEmpty()) {
+    // The first close keeps the window open with what was typed, so that it can be kept
+    // elsewhere; a second close, or the reader's own close, goes on.
+    if (!forced && !closeWarned_) {
+      closeWarned_ = true;
+      platform::host().MsgBox(problem + QStringLiteral("\n\nThe window stays open with your notes. Close it again to "
+                                                       "discard them."));
+      return false;
+    }
+    if (forced) platform::host().MsgBox(problem);
+  }
+  pages_.NotesOpen = false;
+  return true;
+}
+
+void Notes::pbContinue_Action() { close(); }
+
+void Notes::txaNotes_TextChange() {
+  if (txaNotes->font() != NotesFont()) txaNotes->setFont(NotesFont());
+}
+
+void Notes::CloseForShutdown() {
+  forcedClose_ = true;
+  close();
+}
+
+void Notes::closeEvent(QCloseEvent* e) {
+  if (closed_) {
+    e->accept();
+    return;
+  }
+  if (!Event_CancelClose(forcedClose_)) {
+    e->ignore();
+    return;
+  }
+  closed_ = true;
+  if (instance() == this) instance().clear();
+  e->accept();
+}
+
+void Notes::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::RightButton) {
+    PopUpEditMenu(e->globalPosition().toPoint());
+    e->accept();
+    return;
+  }
+  QWidget::mousePressEvent(e);
+}
+
+void Notes::PopUpEditMenu(const QPoint& globalPos) { EditMenu().exec(globalPos); }
+
+Notes& NotesWindow(Pages& pages) {
+  QPointer<Notes>& notes = instance();
+  if (!notes) {
+    notes = new Notes(pages);
+    notes->Event_Open();
+  }
+  return *notes;
+}
+
+Notes* OpenNotesWindow() { return instance(); }

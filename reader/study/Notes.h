@@ -1,0 +1,76 @@
+#pragma once
+// The student's notes for the book: a window with one text area, read from
+// TitleID + "-Notes.txt" in the Documents folder (a byte copy kept as "-Notes.bak") when
+// it opens and written back when it closes. The file is the student's own writing: it is
+// replaced atomically, and a file that could not be read is never written over.
+
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+#include "platform/FolderItem.h"
+
+class Pages;
+class PushButton;
+
+// The notes text area: Ctrl+A, C, X and V act here once (the area's own handling of those
+// keys is not run as well), and every key counts as typed into a field.
+class NotesTextArea : public QPlainTextEdit {
+ public:
+  explicit NotesTextArea(QWidget* parent) : QPlainTextEdit(parent) {}
+  // The shortcut action for a letter typed with the command key; false for other letters.
+  bool CommandKey(const QString& letter);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override { e->accept(); }
+};
+
+class Notes : public QWidget {
+ public:
+  explicit Notes(Pages& pages);
+
+  void Event_Open();
+  void LoadNotes();
+  // Writes the text area to the notes file; false when it could not be written.
+  bool SaveNotes();
+  // The closing step: true lets the close go on.
+  bool Event_CancelClose(bool forced);
+  void pbContinue_Action();
+  void txaNotes_TextChange();
+
+  // Closes the window as the reader window closes: never refused.
+  void CloseForShutdown();
+
+  PushButton* pbContinue = nullptr;
+  NotesTextArea* txaNotes = nullptr;
+
+  // What the last load found.
+  bool LoadFailed() const { return loadFailed_; }
+  bool Lossy() const { return lossy_; }
+
+  static std::optional<platform::FolderItem> NotesFile();
+  static std::optional<platform::FolderItem> BackupFile();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void PopUpEditMenu(const QPoint& globalPos);
+
+  Pages& pages_;
+  bool loadFailed_ = false;  // the file exists but could not be read, or is not UTF-8
+  bool lossy_ = false;       // the text area cannot hold the file's text exactly
+  bool closeWarned_ = false;
+  bool closed_ = false;
+  bool forcedClose_ = false;
+};
+
+// The open notes window, made (and opened) when none is.
+Notes& NotesWindow(Pages& pages);
+Notes* OpenNotesWindow();

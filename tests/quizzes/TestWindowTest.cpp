@@ -1,0 +1,424 @@
+// The timed test window: opening, questions and answers, the timer, Check and closing,
+// and the score it records.
+
+#include <QBuffer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "LoopbackServer.h"
+#include "QuizzesFixture.h"
+#include "quizzes/Test.h"
+#include "quizzes/TestSelection.h"
+#include "tracking/TrackingText.h"
+#include "window/Controls.h"
+#include "window/Timer.h"
+
+namespace {
+
+using platform::Answer;
+
+class TestWindowTest : public QuizzesTest {
+ protected:
+  // Opens a test over bank (seeded, so the order repeats).
+  ::Test& Open(const QString& bank) {
+    settings().QuizBankText = bank;
+    quizzes::SeedQuizRandom(11);
+    w = std::make_unique<::Test>(&p());
+    w->Event_Open();
+    return *w;
+  }
+  // Puts the right (or a wrong) answer of the question on show on screen.
+  void AnswerOnScreen(bool right) {
+    const quizzes::TestBankRecord& q = w->questions[w->curQ];
+    const QString type = q.type.toUpper();
+    if (type == QLatin1String("SA")) w->efSA->setText(right ? QStringLiteral("  ") + q.saAnswers.section(QLatin1Char('~'), 0, 0) + QStringLiteral(" ")
+                                                           : QStringLiteral("wrong"));
+    if (type == QLatin1String("TF")) (q.tfAnswer == QLatin1String("T") ? w->rbTrue : w->rbFalse)->click();
+    if (type == QLatin1String("TF") && !right) (q.tfAnswer == QLatin1String("T") ? w->rbFalse : w->rbTrue)->click();
+    if (type == QLatin1String("MC")) w->rbMC[right ? q.mcAnswer.toInt() : (q.mcAnswer.toInt() % 4) + 1]->click();
+  }
+  void AnswerAll(int rightOnes) {
+    for (int n = 1; n <= w->qTotal; ++n) {
+      AnswerOnScreen(n <= rightOnes);
+      if (n < w->qTotal) w->btnqNext_MouseDown(0, 0);
+    }
+  }
+  int Records(const QString& path) {
+    return int(tracking::ResultsOf(tracking::SplitFields(TextAt(path))).size());
+  }
+
+  std::unique_ptr<::Test> w;
+};
+
+const QStringList kMixed{QStringLiteral("SA|Capital?|Paris~paris city"), QStringLiteral("TF|Layers?|T"),
+                         QStringLiteral("MC|Which?|3"), QStringLiteral("TF|Granite?|F"),
+                         QStringLiteral("SA|Magma?|magma")};
+
+}  // namespace
+
+TEST_F(TestWindowTest, ANewWindowShowsItsDesign) {
+  ::Test t(&p());
+  EXPECT_EQ(t.windowTitle(), QStringLiteral("Test"));
+  EXPECT_EQ(t.size(), QSize(740, 568));
+  EXPECT_EQ(t.stNumQ->text(), QStringLiteral("Question 1 of 10"));
+  EXPECT_EQ(t.stQText->text(), QStringLiteral("Untitled"));
+  EXPECT_EQ(t.stTimeLeft->text(), QStringLiteral("Minutes Remaining:"));
+  EXPECT_EQ(t.stMinutesLeft->text(), QStringLiteral("30"));
+  EXPECT_EQ(t.pbTimer->maximum(), 30);
+  EXPECT_EQ(t.pbTimer->value(), 0);
+  EXPECT_TRUE(t.stComment->isHidden() && t.stComment1->isHidden() && t.btnqStudy->isHidden());
+  EXPECT_EQ(t.HideIt, -1000);
+  EXPECT_EQ(t.ShowIt, 160);
+  EXPECT_EQ(t.tmrTest->Mode(), 0);
+  EXPECT_EQ(t.tmrTest->Period(), 60000);
+  EXPECT_EQ(t.rbMC[2]->text(), QStringLiteral("&B."));
+  // Moving a box moves its option with it.
+  const int before = WindowTop(t.rbMC[3]);
+  SetWindowTop(t.MCBox[3], WindowTop(t.MCBox[3]) + 50);
+  EXPECT_EQ(WindowTop(t.rbMC[3]), before + 50);
+}
+
+TEST_F(TestWindowTest, OpeningSizesTheTestAndShowsTheFirstQuestion) {
+  p().PollTimer->SetEnabled(true);
+  ::Test& t = Open(Bank(QStringLiteral("Midterm: Rocks"), kMixed));
+  EXPECT_EQ(t.windowTitle(), QStringLiteral("Midterm: Rocks"));
+  // Five records after the first: one more is left out of the shuffled list.
+  EXPECT_EQ(t.qTotal, 4);
+  EXPECT_EQ(t.MaxMinutes, 90);
+  EXPECT_EQ(t.stMinutesLeft->text(), QStringLiteral("90"));
+  EXPECT_EQ(t.pbTimer->maximum(), 90);
+  EXPECT_FALSE(p().PollTimer->Enabled());
+  EXPECT_EQ(t.tmrTest->Mode(), 2);
+  EXPECT_TRUE(t.EditOK);
+  EXPECT_EQ(t.curQ, 1);
+  EXPECT_EQ(t.stNumQ->text(), QStringLiteral("Question 1 of 4"));
+  QStringList asked;
+  for (int n = 1; n <= t.qTotal; ++n) asked << t.questions[n].question;
+  EXPECT_FALSE(asked.contains(QStringLiteral("never")));
+  EXPECT_EQ(QSet<QString>(asked.begin(), asked.end()).size(), 4);
+
+  // Back and Next: first, middle, last.
+  struct State {
+    int q;
+    bool backShown, backEnabled, nextShown, nextEnabled;
+  } states[] = {{1, false, false, true, true}, {2, true, true, true, true}, {4, true, true, false, false}};
+  for (const State& st : states) {
+    SCOPED_TRACE(st.q);
+    while (t.curQ < st.q) t.btnqNext_MouseDown(0, 0);
+    EXPECT_EQ(t.curQ, st.q);
+    EXPECT_EQ(!t.btnqBack->isHidden(), st.backShown);
+    EXPECT_EQ(t.btnqBack->isEnabled(), st.backEnabled);
+    EXPECT_EQ(!t.btnqNext->isHidden(), st.nextShown);
+    EXPECT_EQ(t.btnqNext->isEnabled(), st.nextEnabled);
+  }
+  t.btnqBack_MouseDown(0, 0);
+  t.btnqBack_MouseDown(0, 0);
+  // Return twice on question 2 moves on by one; a key in between re-arms it.
+  t.Event_KeyDown(QString(QChar(13)));
+  EXPECT_EQ(t.curQ, 3);
+  t.Event_KeyDown(QString(QChar(13)));
+  EXPECT_EQ(t.curQ, 3);
+  t.Event_KeyDown(QStringLiteral("x"));
+  t.Event_KeyDown(QString(QChar(13)));
+  EXPECT_EQ(t.curQ, 4);
+  t.CloseWindow();
+}
+
+TEST_F(TestWindowTest, OneQuestionAndAnswersOfEachType) {
+  {
+    ::Test& one = Open(Bank(QStringLiteral("Short"), {QStringLiteral("TF|Only?|T"), QStringLiteral("TF|Only?|T")}));
+    EXPECT_EQ(one.qTotal, 1);
+    EXPECT_TRUE(one.btnqBack->isHidden());
+    EXPECT_FALSE(one.btnqNext->isHidden());
+    EXPECT_FALSE(one.btnqNext->isEnabled());
+    one.CloseWindow();
+  }
+  host.host.messages.clear();
+  ::Test& t = Open(Bank(QStringLiteral("Types"), kMixed));
+  // Questions of a known order in place of the shuffled ones.
+  t.questions = {{}, {"SA", "S?", {}, {}, {}, {}, {}, {}, "x", {}}, {"tf", "A?", {}, {}, {}, {}, {}, "T", {}, {}},
+                 {"TF", "B?", {}, {}, {}, {}, {}, "F", {}, {}}, {"MC", "M?", "a", "b", "c", "d", "2", {}, {}, {}}};
+  t.qTotal = 4;
+  t.qyourAnswer = QStringList(5, QString());
+  const auto go = [&t](const char* question) {
+    for (int n = 1; n <= t.qTotal; ++n)
+      if (t.questions[n].question == QLatin1String(question)) {
+        t.curQ = n;
+        t.ShowQuestion();
+      }
+  };
+  go("S?");
+  t.efSA->setText(QStringLiteral("  Mohs scale "));
+  const int sa = t.curQ;
+  go("A?");
+  EXPECT_EQ(t.qyourAnswer[sa], QString());  // moving without Back or Next stores nothing
+  go("S?");
+  t.efSA->setText(QStringLiteral("  Mohs scale "));
+  t.btnqNext_MouseDown(0, 0);
+  EXPECT_EQ(t.qyourAnswer[sa], QStringLiteral("Mohs scale"));
+  go("S?");
+  EXPECT_EQ(t.efSA->text(), QStringLiteral("Mohs scale"));
+  EXPECT_EQ(t.efSA->cursorPosition(), 10);
+  EXPECT_EQ(WindowTop(t.efSA), 160);
+
+  // A true/false choice does not show on the next true/false question; leaving one
+  // unanswered keeps what was stored.
+  go("A?");
+  t.rbTrue->click();
+  t.SaveAnswers();
+  go("B?");
+  EXPECT_FALSE(t.rbTrue->isChecked());
+  EXPECT_FALSE(t.rbFalse->isChecked());
+  t.SaveAnswers();
+  EXPECT_EQ(t.qyourAnswer[t.curQ], QString());
+  go("A?");
+  EXPECT_TRUE(t.rbTrue->isChecked());
+  EXPECT_EQ(WindowTop(t.rbFalse), 200);
+
+  // Clicking an option's text chooses it alone.
+  go("M?");
+  t.rbMC[1]->click();
+  t.rbMCText_MouseDown(3, 0, 0);
+  EXPECT_TRUE(t.rbMC[3]->isChecked());
+  EXPECT_FALSE(t.rbMC[1]->isChecked() || t.rbMC[2]->isChecked() || t.rbMC[4]->isChecked());
+  EXPECT_EQ(t.rbMC[1]->text(), QStringLiteral("&A "));
+  EXPECT_EQ(WindowTop(t.MCBox[4]), 280);
+  t.SaveAnswers();
+  EXPECT_EQ(t.qyourAnswer[t.curQ], QStringLiteral("3"));
+  // Frozen answers.
+  t.EditOK = false;
+  t.rbMC[2]->click();
+  t.SaveAnswers();
+  EXPECT_EQ(t.qyourAnswer[t.curQ], QStringLiteral("3"));
+  EXPECT_TRUE(host.host.messages.isEmpty());
+  t.AlreadySaved = true;
+  t.CloseWindow();
+}
+
+TEST_F(TestWindowTest, AnUnknownTypeIsReportedAndShowsNoControls) {
+  ::Test& t = Open(Bank(QStringLiteral("Odd"), {QStringLiteral("XX|What?|x"), QStringLiteral("XX|What?|x")}));
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_EQ(host.host.messages[0].text,
+            QStringLiteral("Unkown question type found in test bank. Error 1001.\nType: XX\nQuestion: What?\n"));
+  for (QWidget* c : {static_cast<QWidget*>(t.efSA), static_cast<QWidget*>(t.MCBox[1]), static_cast<QWidget*>(t.rbTrue)})
+    EXPECT_EQ(WindowTop(c), -1000);
+  t.AlreadySaved = true;
+  t.CloseWindow();
+}
+
+TEST_F(TestWindowTest, TimeUpClosesScoresAndRecordsOnceWithTheAnswerOnScreen) {
+  const QString path = CurrentFile();
+  p().PollTimer->SetEnabled(false);
+  ::Test& t = Open(Bank(QStringLiteral("Chapter 1 Test"), kMixed));
+  AnswerAll(3);
+  // The last answer is still only on screen: it must count.
+  const quizzes::TestBankRecord& last = t.questions[t.curQ];
+  if (last.type.toUpper() == QLatin1String("SA")) {
+    t.efSA->setText(last.saAnswers.section(QLatin1Char('~'), 0, 0));
+  }
+  const bool lastIsSA = last.type.toUpper() == QLatin1String("SA");
+  QStringList labels;
+  for (int tick = 1; tick <= 30 && !t.IsClosing(); ++tick) {
+    t.tmrTest_Action();
+    labels << t.stMinutesLeft->text();
+  }
+  EXPECT_EQ(labels.size(), 30);
+  EXPECT_EQ(labels.first(), QStringLiteral("29"));
+  EXPECT_EQ(labels.last(), QStringLiteral("0"));
+  EXPECT_EQ(t.pbTimer->value(), 30);
+  EXPECT_TRUE(t.IsClosing());
+  EXPECT_TRUE(t.AlreadySaved);
+  EXPECT_FALSE(t.EditOK);
+  EXPECT_EQ(t.tmrTest->Mode(), 0);
+  EXPECT_TRUE(p().PollTimer->Enabled());
+  const int correct = lastIsSA ? 4 : 3;
+  EXPECT_EQ(t.TotalCorrect, correct);
+  EXPECT_EQ(t.TotalPossible, 4);
+
+  // One result, in the record form the report and the submission read.
+  const QList<tracking::Result> results = tracking::ResultsOf(tracking::SplitFields(TextAt(path)));
+  ASSERT_EQ(results.size(), 1);
+  EXPECT_EQ(results[0].title, QStringLiteral("Chapter 1 Test"));
+  EXPECT_EQ(results[0].date, QStringLiteral("3/15/24"));
+  EXPECT_EQ(results[0].correct, QString::number(correct));
+  EXPECT_EQ(results[0].possible, QStringLiteral("4"));
+  EXPECT_EQ(results[0].score, lastIsSA ? QStringLiteral("100.00%") : QStringLiteral("75.00%"));
+  EXPECT_TRUE(TextAt(path).startsWith(QString::fromUtf8(kHeader) + QStringLiteral("Chapter 1 Test|3/15/24|")));
+  EXPECT_TRUE(TextAt(path).endsWith(QStringLiteral("%|")));
+
+  ASSERT_EQ(host.host.messages.size(), 1);
+  const auto& m = host.host.messages[0];
+  EXPECT_EQ(m.caption, QStringLiteral("Your Results"));
+  EXPECT_EQ(m.text, QStringLiteral("You correctly answered ") + QString::number(correct) +
+                        QStringLiteral(" out of 4 questions.\n\nYour score is: ") + results[0].score +
+                        QStringLiteral("\n\nYour data has been saved in:") + path);
+
+  // Any later close records nothing more.
+  t.tmrTest_Action();
+  t.close();
+  t.Event_Close();
+  EXPECT_EQ(Records(path), 1);
+  EXPECT_EQ(host.host.messages.size(), 1);
+}
+
+TEST_F(TestWindowTest, CheckAsksAboutUnansweredQuestionsAndCloseAsksFirst) {
+  const QString path = CurrentFile();
+  ::Test& t = Open(Bank(QStringLiteral("Chapter 1 Test"), kMixed));
+  AnswerOnScreen(true);
+  host.host.msgBoxAnswers = {Answer::Cancel};
+  t.btnqCheck_MouseDown(0, 0);
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_EQ(host.host.messages[0].text,
+            QStringLiteral("You have not answered all questions.\nDo you want to check your answers anyway?"));
+  EXPECT_EQ(host.host.messages[0].caption, QStringLiteral("Not all questions answered!"));
+  EXPECT_EQ(host.host.messages[0].buttons, platform::Buttons::OkCancel);
+  EXPECT_EQ(host.host.messages[0].icon, platform::Icon::Question);
+  EXPECT_FALSE(t.IsClosing());
+  EXPECT_FALSE(t.qyourAnswer[1].isEmpty());  // the answer on screen was kept
+
+  // Close: Cancel changes nothing, OK scores what was given.
+  host.host.msgBoxAnswers = {Answer::Cancel};
+  t.btnqClose_MouseDown(0, 0);
+  EXPECT_EQ(host.host.messages.last().text, QStringLiteral("Are you sure you want to exit?"));
+  EXPECT_EQ(host.host.messages.last().caption, QStringLiteral("About to exit"));
+  EXPECT_FALSE(t.IsClosing());
+  EXPECT_EQ(Records(path), 0);
+
+  // Check asks again, OK ends the test.
+  host.host.msgBoxAnswers = {Answer::Ok};
+  t.btnqCheck_MouseDown(0, 0);
+  EXPECT_EQ(host.host.messages[2].caption, QStringLiteral("Not all questions answered!"));
+  EXPECT_TRUE(t.IsClosing());
+  EXPECT_TRUE(t.AlreadyPrompted);
+  EXPECT_EQ(t.TotalCorrect, 1);
+  EXPECT_EQ(Records(path), 1);
+}
+
+TEST_F(TestWindowTest, EveryWayOfClosingRecordsOnce) {
+  const QString path = CurrentFile();
+  struct Way {
+    const char* what;
+    std::function<void(::Test&)> close;
+  } ways[] = {
+      {"Check with everything answered",
+       [this](::Test& t) {
+         AnswerAll(5);
+         t.btnqCheck_MouseDown(0, 0);
+       }},
+      {"close button, OK", [](::Test& t) { t.btnqClose_MouseDown(0, 0); }},
+      {"the frame's close", [](::Test& t) { t.close(); }},
+      {"reject (as from code)", [](::Test& t) { t.reject(); }},
+  };
+  int expected = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    host.host.messages.clear();
+    ::Test& t = Open(Bank(QStringLiteral("Chapter 1 Test"), kMixed));
+    // Escape ends nothing.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&t, &esc);
+    EXPECT_FALSE(t.IsClosing());
+    way.close(t);
+    EXPECT_TRUE(t.IsClosing());
+    t.close();
+    t.done(0);
+    EXPECT_EQ(Records(path), ++expected);
+    EXPECT_TRUE(host.host.messages.last().text.startsWith(QStringLiteral("You correctly answered ")));
+  }
+  // Everything answered right: Check asked nothing.
+  EXPECT_TRUE(TextAt(path).contains(QStringLiteral("|4|4|100.00%|")));
+}
+
+TEST_F(TestWindowTest, WithoutATrackingFileOrQuestionsNothingIsWritten) {
+  // No tracking file: the score without the saved line.
+  settings().TrackingFilePath = QStringLiteral("None");
+  {
+    ::Test& t = Open(Bank(QStringLiteral("T"), kMixed));
+    t.close();
+    ASSERT_EQ(host.host.messages.size(), 1);
+    EXPECT_TRUE(host.host.messages[0].text.endsWith(QStringLiteral("Your score is: .00%\n\n")));
+  }
+  // A bank with no question: told so, and nothing recorded.
+  const QString path = CurrentFile();
+  host.host.messages.clear();
+  p().PollTimer->SetEnabled(false);
+  ::Test& t = Open(Bank(QStringLiteral("T"), {}));
+  EXPECT_TRUE(t.IsClosing());
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("This test has no questions.")});
+  EXPECT_EQ(Records(path), 0);
+  EXPECT_TRUE(p().PollTimer->Enabled());
+
+  // Closing while the reader shuts down records but leaves the reader's polling alone.
+  host.host.messages.clear();
+  ::Test& u = Open(Bank(QStringLiteral("T"), kMixed));
+  settings().ShuttingDown = true;
+  u.close();
+  EXPECT_EQ(Records(path), 1);
+  EXPECT_FALSE(p().PollTimer->Enabled());
+}
+
+TEST_F(TestWindowTest, TheButtonBarIsLaidOutFromTheBooksPictures) {
+  QImage button(79, 22, QImage::Format_RGB32);
+  button.fill(Qt::darkBlue);
+  for (const char* name : {"buttonbar.png", "btnqClose.png", "btnqBack.png", "btnqNext.png", "btnqCheck.png"})
+    ASSERT_TRUE(button.save(BookPath(QString::fromLatin1(name)), "PNG"));
+  // btnqStudy.png is missing: that button keeps its design width.
+  struct Case {
+    int zoom;
+    QList<int> lefts;
+    int width;
+  } cases[] = {{1, {10, 89, 168, 247, 326}, 79}, {2, {20, 178, 336, 494, 652}, 158}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    settings().ZoomFactor = c.zoom;
+    ::Test& t = Open(Bank(QStringLiteral("T"), kMixed));
+    QList<int> lefts;
+    for (Canvas* b : {t.btnqClose, t.btnqBack, t.btnqNext, t.btnqCheck, t.btnqStudy}) lefts << b->x();
+    EXPECT_EQ(lefts, c.lefts);
+    EXPECT_EQ(t.btnqCheck->width(), c.width);
+    EXPECT_EQ(t.btnqStudy->width(), 79);
+    EXPECT_FALSE(t.btnqClose->Backdrop.isNull());
+    EXPECT_TRUE(t.btnqStudy->Backdrop.isNull());
+    EXPECT_EQ(t.buttonbar->width(), 737);
+    t.AlreadySaved = true;
+    t.CloseWindow();
+  }
+}
+
+TEST_F(TestWindowTest, AWebBookFetchesAMissingPictureOnceAndReportsAFailedOne) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  QImage button(60, 22, QImage::Format_RGB32);
+  button.fill(Qt::darkGreen);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  button.save(&buffer, "PNG");
+  for (const char* name : {"buttonbar.png", "btnqClose.png", "btnqBack.png", "btnqCheck.png", "btnqStudy.png"})
+    ASSERT_TRUE(button.save(BookPath(QString::fromLatin1(name)), "PNG"));
+  server.Serve(QStringLiteral("/book/btnqNext.png"), png);
+  settings().PageLoc = server.Url(QStringLiteral("/book/"));
+
+  for (int run = 0; run < 2; ++run) {
+    ::Test& t = Open(Bank(QStringLiteral("T"), kMixed));
+    EXPECT_EQ(t.btnqNext->width(), 60);
+    // A second test reads the copy the first one fetched.
+    EXPECT_EQ(t.WebFile, run == 0 ? server.Url(QStringLiteral("/book/btnqNext.png")) : QString());
+    t.AlreadySaved = true;
+    t.CloseWindow();
+  }
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/btnqNext.png")), 1);
+  EXPECT_EQ(server.TotalRequests(), 1);
+  EXPECT_TRUE(host.host.messages.isEmpty());
+
+  // A picture the server lacks: one message, nothing kept, the design width.
+  QFile::remove(BookPath(QStringLiteral("btnqCheck.png")));
+  ::Test& t = Open(Bank(QStringLiteral("T"), kMixed));
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("Error during HTTP file transfer: 404")});
+  EXPECT_EQ(t.HTTPTransferStatus, QStringLiteral("404"));
+  EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("btnqCheck.png"))));
+  EXPECT_EQ(t.btnqCheck->width(), 79);
+  t.AlreadySaved = true;
+  t.CloseWindow();
+}

@@ -1,0 +1,484 @@
+// The study aids on the reader window: key terms and the definition box, the glossary, the
+// search over the sample book's index, the notes window, the bookmark and the annotations.
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QTextCursor>
+#include <QTreeView>
+
+#include "LoopbackServer.h"
+#include "StudyFixture.h"
+#include "display/PageDisplay.h"
+#include "menus/MyMenuBar.h"
+#include "study/Glossary.h"
+#include "study/SearchWindow.h"
+#include "tracking/TrackingStore.h"
+#include "window/Controls.h"
+
+namespace {
+
+QByteArray Png() {
+  QImage img(QSize(200, 260), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "PNG");
+  return bytes;
+}
+
+}  // namespace
+
+class StudyAidsTest : public StudyFixture {
+ protected:
+  void WritePages(int count) {
+    const QByteArray png = Png();
+    for (int n = 1; n <= count; ++n) WriteBookFile(QStringLiteral("page%1.pag").arg(n), png);
+    p().LastPage = count;
+    p().LastContentPage = count;
+  }
+  void Definitions() {
+    WriteBookFile(QStringLiteral("defs.dat"),
+                  "1|Cell|The unit of life.|12,45,300|\r\n2|Cell wall|A rigid layer.|250|\r\n3|Cellulose|A sugar "
+                  "chain.|300|\r\n4|R&D|Research & development.||\r\n");
+    study().LoadKeyTerms();
+  }
+};
+
+TEST_F(StudyAidsTest, DefinitionsLoadAndAKeyTermShowsItsDefinitionOrAnEmptyOne) {
+  settings().GlossaryEnabled = true;
+  Definitions();
+  EXPECT_EQ(p().lbDefs->ListCount(), 4);
+  EXPECT_EQ(p().lbDefs->Cell(1, 2), QStringLiteral("250"));
+  EXPECT_TRUE(settings().KeyTermsLoadedFlag);
+  EXPECT_TRUE(settings().GlossaryEnabled);
+
+  // Page 5 with two front-matter pages lies in chapter 1.
+  settings().ChapterList = {0, 1, 9};
+  p().FMPages = 2;
+  p().CurPage = 5;
+  WriteBookFile(QStringLiteral("ch01terms.dat"), "CELL WALL, 3\r\n Cell\r\nR&D\r\n");
+  study().DisplayKeyTerms();
+  ListBox* list = p().lstKeyTermsA[0];
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_FALSE(list->isHidden());
+  EXPECT_EQ(p().lstKeyTermsA[1]->count(), 0);
+
+  settings().DefinitionTerm = QStringLiteral("held");
+  EXPECT_TRUE(study().lstKeyTermsA_CellClick(0, 0, 0, 1, 1));
+  ASSERT_NE(OpenDefbox(), nullptr);
+  EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("CELL WALL"));
+  EXPECT_EQ(OpenDefbox()->Def->text(), QStringLiteral("A rigid layer."));
+  EXPECT_TRUE(settings().DefinitionTerm.isEmpty());
+  EXPECT_TRUE(list->isEnabled());
+  CloseDefbox();
+
+  // A blank before the term finds no row: the box shows the term with no definition.
+  study().lstKeyTermsA_CellClick(0, 1, 0, 1, 1);
+  ASSERT_NE(OpenDefbox(), nullptr);
+  EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral(" Cell"));
+  EXPECT_EQ(OpenDefbox()->Def->text(), QString());
+  CloseDefbox();
+  // An ampersand shows once.
+  study().lstKeyTermsA_CellClick(0, 2, 0, 1, 1);
+  ASSERT_NE(OpenDefbox(), nullptr);
+  EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("R&D"));
+  EXPECT_EQ(OpenDefbox()->Def->text(), QStringLiteral("Research & development."));
+  OpenDefbox()->Event_Activate();
+  EXPECT_EQ(OpenDefbox()->Def->text(), QStringLiteral("Research & development."));
+  CloseDefbox();
+
+  // A press on a list where it lies under the toolbar strip is swallowed.
+  SetWindowTop(list, WindowTop(p().buttonbar));
+  EXPECT_TRUE(study().lstKeyTermsA_MouseDown(0, 5, 2));
+  EXPECT_FALSE(study().lstKeyTermsA_MouseDown(0, 5, p().buttonbar->height() + 5));
+
+  // No key-terms file for the chapter: the lists stay empty and hidden.
+  for (ListBox* l : p().lstKeyTermsA) l->setVisible(false);
+  p().CurPage = 20;
+  study().DisplayKeyTerms();
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_TRUE(list->isHidden());
+
+  // Without "defs.dat" the glossary is switched off.
+  QFile::remove(dir.path() + QStringLiteral("/Book/defs.dat"));
+  study().LoadKeyTerms();
+  EXPECT_EQ(p().lbDefs->ListCount(), 0);
+  EXPECT_FALSE(settings().KeyTermsLoadedFlag);
+  EXPECT_FALSE(settings().GlossaryEnabled);
+}
+
+TEST_F(StudyAidsTest, TheGlossaryFindsTermsAsTheyAreTypedAndShowsTheirPages) {
+  Settings& s = settings();
+  s.ShowPageRefs = true;
+  s.GlossarySearch = QStringLiteral("Look it up");
+  s.GlossarySearch2 = QStringLiteral("https://ref.example.org/lookup?q=#LINK#&lang=en");
+  p().LastContentPage = 250;
+  Definitions();
+  p().PollTimer->SetEnabled(true);
+  std::unique_ptr<Glossary> g(NewGlossaryWindow(p()));
+  EXPECT_FALSE(p().PollTimer->Enabled());
+  EXPECT_EQ(g->lsTerms->count(), 4);
+  EXPECT_EQ(g->stTerm->text(), QStringLiteral("Cell"));
+  EXPECT_EQ(g->stPageRef->text(), QStringLiteral("See page: 12, 45"));
+  EXPECT_FALSE(g->stGlossarySearch->isHidden());
+
+  const struct {
+    const char* typed;
+    const char* term;
+    bool pageRefShown;
+  } cases[] = {{"c", "Cell", true},          {"cell w", "Cell wall", true}, {"cellu", "Cellulose", false},
+               {"cellx", "", false},         {"CELL", "Cell", true},        {"r&", "R&D", false}};
+  for (const auto& c : cases) {
+    g->efTerm->setText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(g->stTerm->text(), QString::fromLatin1(c.term)) << c.typed;
+    EXPECT_EQ(!g->stPageRef->isHidden(), c.pageRefShown) << c.typed;
+  }
+  // An empty box empties the labels but keeps the reference line as it was.
+  g->efTerm->setText(QStringLiteral("cell w"));
+  g->efTerm->clear();
+  EXPECT_TRUE(g->stTerm->text().isEmpty());
+  EXPECT_EQ(g->stPageRef->text(), QStringLiteral("See page: 250"));
+  EXPECT_EQ(g->curDefRow, 1);
+
+  // Return shows the selected row, or the first one when none is.
+  g->Event_KeyDown(QString(QChar(13)));
+  EXPECT_EQ(g->efTerm->text(), QStringLiteral("Cell"));
+  g->lsTerms->setCurrentRow(2);
+  g->lsTerms_CellClick(2, 0);
+  EXPECT_EQ(g->efTerm->text(), QStringLiteral("Cellulose"));
+  g->Event_KeyDown(QString(QChar(3)));
+  EXPECT_EQ(g->stTerm->text(), QStringLiteral("Cellulose"));
+
+  // The look-up opens the shown term in the browser.
+  g->efTerm->setText(QStringLiteral("cell w"));
+  g->stGlossarySearch_MouseDown();
+  ASSERT_EQ(h().openedUrls.size(), 1);
+  EXPECT_EQ(h().openedUrls[0].toString(), QStringLiteral("https://ref.example.org/lookup?q=Cell_wall&lang=en"));
+  g->Close_Action();
+  EXPECT_TRUE(p().PollTimer->Enabled());
+}
+
+TEST_F(StudyAidsTest, AGlossaryReferenceTurnsToItsPageAndNeverPastTheLast) {
+  settings().ShowPageRefs = true;
+  WritePages(25);
+  p().FMPages = 8;
+  WriteBookFile(QStringLiteral("defs.dat"), "1|Cell|The unit of life.|12|\r\n2|Gene|A unit of heredity.|20|\r\n");
+  study().LoadKeyTerms();
+  const struct {
+    const char* term;
+    int page;
+  } cases[] = {{"cell", 20}, {"gene", 25}};
+  for (const auto& c : cases) {
+    p().CurPage = 1;
+    WhenModal<Glossary>([&c](Glossary& g) {
+      g.efTerm->setText(QString::fromLatin1(c.term));
+      g.stPageRef_MouseDown();
+    });
+    study().btnGlossary_MouseDown(0, 0);
+    EXPECT_EQ(p().CurPage, c.page) << c.term;
+  }
+  // Closing with the button turns no page.
+  WhenModal<Glossary>([](Glossary& g) { g.Close->click(); });
+  study().btnGlossary_MouseDown(0, 0);
+  EXPECT_EQ(settings().GlossaryTargetPage, 0);
+  EXPECT_EQ(p().CurPage, 25);
+}
+
+class SampleSearch : public StudyAidsTest {
+ protected:
+  void SetUp() override {
+    StudyAidsTest::SetUp();
+    ASSERT_TRUE(BookFixture::BindCipher());
+    const QString index = QStringLiteral(VELMORA_BIN_DIR) + QStringLiteral("/search.ndx");
+    WriteFile(dir.path() + QStringLiteral("/sample.vlf"), "");
+    WriteFile(dir.path() + QStringLiteral("/search.ndx"), ReadFile(index));
+    Settings& s = settings();
+    s.VLFFileName = QStringLiteral("sample.vlf");
+    s.VLFBookFile = platform::FolderItem(dir.path() + QStringLiteral("/sample.vlf"));
+    WritePages(12);
+    p().FMPages = 2;
+    p().CurPage = 3;
+    study().ReadSearchFile();
+  }
+  // Types the term and presses Return; the step acts on the result window.
+  bool Search(const QString& term, std::function<void(::Search&)> step = {}) {
+    p().tfSearch->setText(term);
+    if (step) WhenModal<::Search>(step);
+    return study().tfSearch_KeyDown(QString(QChar(13)));
+  }
+};
+
+TEST_F(SampleSearch, AWordIsFoundOnItsPagesAndAPickedHitOpensItsPage) {
+  EXPECT_FALSE(settings().SearchIndex.isEmpty());
+  EXPECT_FALSE(settings().SearchIndex.startsWith(QLatin1String("Search index")));  // the header is gone
+
+  // Found in any case; the picked row's page is shown and the page left is remembered.
+  QStringList labels;
+  EXPECT_TRUE(Search(QStringLiteral("PANGAEA"), [&labels](::Search& w) {
+    for (int r = 0; r < w.RowCount(); ++r) labels << w.Cell(r, 0);
+    w.lbPages_CellClick(0, 0);
+    w.pbContinue->click();
+  }));
+  EXPECT_EQ(labels, QStringList{QStringLiteral("5")});
+  EXPECT_EQ(p().CurPage, 7);
+  EXPECT_EQ(p().JumpBackPage, 3);
+
+  // Several hits on one page are several rows.
+  int onPage2 = 0;
+  EXPECT_TRUE(Search(QStringLiteral("rocks"), [&onPage2](::Search& w) {
+    for (int r = 0; r < w.RowCount(); ++r) onPage2 += w.Cell(r, 0) == QLatin1String("2");
+    w.pbCancel->click();
+  }));
+  EXPECT_GE(onPage2, 2);
+  EXPECT_EQ(p().CurPage, 7);  // cancelled: the page stays
+
+  // A hit in the front matter carries its label, which goes into the page field.
+  EXPECT_TRUE(Search(QStringLiteral("big ideas"), [](::Search& w) {
+    ASSERT_EQ(w.RowCount(), 1);
+    EXPECT_EQ(w.Cell(0, 0), QStringLiteral("FM 2"));
+    w.lbPages_CellClick(0, 0);
+    w.lbPages_KeyDown(QString(QChar(13)));
+  }));
+  EXPECT_EQ(settings().SearchRomanPage, QStringLiteral("ii"));
+  EXPECT_EQ(p().CurPage, 2);
+}
+
+TEST_F(SampleSearch, WhatIsNotFoundBeepsAndShortTermsSearchNothing) {
+  EXPECT_TRUE(Search(QStringLiteral("gneissosity")));
+  EXPECT_EQ(h().beepCount, 1);
+  EXPECT_TRUE(Search(QStringLiteral("a")));
+  EXPECT_FALSE(Search(QString()));
+  EXPECT_EQ(h().beepCount, 1);
+  EXPECT_EQ(settings().FocusedFieldCode, 99);
+  // A word found only on page-marker lines opens a list with no rows, which closes itself.
+  EXPECT_TRUE(Search(QStringLiteral("-------")));
+  EXPECT_EQ(p().CurPage, 3);
+
+  // The prompt empties on a click; a typed term stays.
+  p().tfSearch->setText(QStringLiteral("SEARCH..."));
+  study().tfSearch_MouseDown(0, 0);
+  EXPECT_TRUE(p().tfSearch->text().isEmpty());
+  p().tfSearch->setText(QStringLiteral("basalt"));
+  study().tfSearch_MouseDown(0, 0);
+  EXPECT_EQ(p().tfSearch->text(), QStringLiteral("basalt"));
+}
+
+TEST_F(StudyAidsTest, NotesAreSavedReopenedAndBackedUp) {
+  settings().ShowNotes = true;
+  const QString file = platform::DocumentsFolder().Path() + QStringLiteral("/GEO-Notes.txt");
+  const QString backup = platform::DocumentsFolder().Path() + QStringLiteral("/GEO-Notes.bak");
+  QFile::remove(file);
+  QFile::remove(backup);
+
+  study().btnNotes_MouseDown(0, 0);
+  Notes* notes = OpenNotesWindow();
+  ASSERT_NE(notes, nullptr);
+  EXPECT_TRUE(p().NotesOpen);
+  EXPECT_EQ(notes->windowTitle(), QStringLiteral("GEO"));
+  EXPECT_FALSE(QFile::exists(backup));
+  notes->close();
+  EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF"));
+  EXPECT_FALSE(p().NotesOpen);
+
+  study().btnNotes_MouseDown(0, 0);
+  notes = OpenNotesWindow();
+  notes->txaNotes->setPlainText(QStringLiteral("Minerals\nhave crystals"));
+  notes->pbContinue->click();
+  EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF" "Minerals\nhave crystals"));
+
+  // Reopened: the notes come back, the caret at their end, and the backup is the last save.
+  study().btnNotes_MouseDown(0, 0);
+  notes = OpenNotesWindow();
+  EXPECT_EQ(notes->txaNotes->toPlainText(), QStringLiteral("Minerals\nhave crystals"));
+  EXPECT_EQ(notes->txaNotes->textCursor().position(), 22);
+  EXPECT_EQ(ReadFile(backup), ReadFile(file));
+
+  // Ctrl+V puts the clipboard's text before the selection, once, the caret after it.
+  notes->txaNotes->setPlainText(QStringLiteral("hello world"));
+  QTextCursor c = notes->txaNotes->textCursor();
+  c.setPosition(6);
+  c.setPosition(11, QTextCursor::KeepAnchor);
+  notes->txaNotes->setTextCursor(c);
+  h().clipboard = QStringLiteral("big ");
+  QTest::keyClick(notes->txaNotes, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(notes->txaNotes->toPlainText(), QStringLiteral("hello big world"));
+  EXPECT_EQ(notes->txaNotes->textCursor().position(), 10);
+  EXPECT_FALSE(notes->txaNotes->textCursor().hasSelection());
+  QTest::keyClick(notes->txaNotes, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(h().clipboard, QString());  // nothing selected copies empty text
+  EXPECT_EQ(settings().FocusedFieldCode, 99);
+
+  // The reader's close saves the open notes.
+  study().CloseNotesWindow();
+  EXPECT_EQ(OpenNotesWindow(), nullptr);
+  EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF" "hello big world"));
+}
+
+TEST_F(StudyAidsTest, ADamagedNotesFileIsReportedAndKeptByteForByte) {
+  settings().ShowNotes = true;
+  const QString file = platform::DocumentsFolder().Path() + QStringLiteral("/GEO-Notes.txt");
+  const QByteArray damaged("\xEF\xBB\xBF" "caf\xE9\r\nau lait\xFF");
+  WriteFile(file, damaged);
+
+  study().btnNotes_MouseDown(0, 0);
+  Notes* notes = OpenNotesWindow();
+  ASSERT_NE(notes, nullptr);
+  EXPECT_TRUE(notes->LoadFailed());
+  ASSERT_EQ(h().messages.size(), 1);
+  EXPECT_TRUE(h().messages[0].text.contains(file));
+  notes->txaNotes->appendPlainText(QStringLiteral("typed after"));
+
+  // The first close is refused, with what was typed still open; the file is untouched.
+  notes->close();
+  EXPECT_EQ(OpenNotesWindow(), notes);
+  EXPECT_TRUE(notes->isVisible());
+  EXPECT_TRUE(notes->txaNotes->toPlainText().endsWith(QLatin1String("typed after")));
+  EXPECT_EQ(h().messages.size(), 2);
+  EXPECT_EQ(ReadFile(file), damaged);
+  // Closing again goes on, and still writes nothing over the file.
+  notes->close();
+  EXPECT_EQ(OpenNotesWindow(), nullptr);
+  EXPECT_EQ(ReadFile(file), damaged);
+  EXPECT_EQ(ReadFile(platform::DocumentsFolder().Path() + QStringLiteral("/GEO-Notes.bak")), damaged);
+
+  // A notes "file" that cannot be read at all (a folder) is left as it is.
+  QFile::remove(file);
+  ASSERT_TRUE(QDir().mkpath(file));
+  study().btnNotes_MouseDown(0, 0);
+  EXPECT_TRUE(OpenNotesWindow()->LoadFailed());
+  study().CloseNotesWindow();
+  EXPECT_TRUE(QFileInfo(file).isDir());
+  QDir(file).removeRecursively();
+
+  // Line ends the text area cannot hold stay as they were until the notes change.
+  const QByteArray crlf("\xEF\xBB\xBF" "one\r\ntwo");
+  WriteFile(file, crlf);
+  study().btnNotes_MouseDown(0, 0);
+  EXPECT_TRUE(OpenNotesWindow()->Lossy());
+  OpenNotesWindow()->close();
+  EXPECT_EQ(ReadFile(file), crlf);
+}
+
+TEST_F(StudyAidsTest, TheBookmarkReopensTheBookOnItsPageAndOneBeyondTheBookIsIgnored) {
+  Settings& s = settings();
+  s.AllowBookmarks = true;
+  s.OpenToPage = 1;
+  WritePages(20);
+  p().FMPages = 4;
+  p().CurPage = 12;
+  study().WriteBookMarkPage();
+  const QString mark = platform::PreferencesFolder().Path() + QStringLiteral("/GEO-bookmark.dat");
+  EXPECT_EQ(ReadFile(mark), QByteArray("12\n"));  // the page index, not the printed 8
+
+  p().CurPage = 1;
+  p().display().GoOpenToPage();
+  EXPECT_EQ(p().BookMarkPage, 12);
+  EXPECT_EQ(p().CurPage, 12);
+
+  // Past the last page: the book opens at its opening page (1 after four front-matter pages).
+  WriteFile(mark, "30\n");
+  p().display().GoOpenToPage();
+  EXPECT_EQ(p().BookMarkPage, 30);
+  EXPECT_EQ(p().CurPage, 5);
+
+  // With Preferences not writable, Documents holds the bookmark.
+  s.PrefsFolderWritable = false;
+  p().CurPage = 9;
+  study().WriteBookMarkPage();
+  EXPECT_EQ(ReadFile(platform::DocumentsFolder().Path() + QStringLiteral("/GEO-bookmark.dat")), QByteArray("9\n"));
+  QFile::remove(platform::DocumentsFolder().Path() + QStringLiteral("/GEO-bookmark.dat"));
+  QFile::remove(mark);
+  study().ReadBookMarkPage();
+  EXPECT_EQ(p().BookMarkPage, 0);
+}
+
+TEST_F(StudyAidsTest, AnnotationsGiveEachPageItsLinkAndTheSyllabus) {
+  Settings& s = settings();
+  s.BookTitle = QStringLiteral("Foundations");
+  s.TrackingFilePath = dir.path() + QStringLiteral("/me.tk4");
+  p().LastPage = 12;
+  p().FMPages = 2;
+  s.Annotations = QStringList(13, QString());
+  ASSERT_TRUE(tracking::WriteSavedInstructorID(QStringLiteral("T1")));
+  WriteFile(platform::PreferencesFolder().Path() + QStringLiteral("/T1.ann"),
+            "BOOKTITLE=Foundations\nSYLLABUS=https://s.example.org/syl\nREF=1 example.org/one\nREF=2 "
+            "httpx://example.org/two\n|");
+  study().ReadAnnotationFile();
+  EXPECT_EQ(s.InstructorID, QStringLiteral("T1"));
+  EXPECT_EQ(s.Annotations[3], QStringLiteral("example.org/one"));
+  EXPECT_EQ(p().Syllabus, QStringLiteral("https://s.example.org/syl"));
+  MyMenuBar& menu = AppObject().MyMenu();
+  EXPECT_TRUE(menu.mnuWeb[1].Visible());
+  EXPECT_EQ(menu.mnuWeb[1].Text(), QStringLiteral("Syllabus"));
+
+  // A link without a scheme opens completed, and stays completed.
+  p().CurPage = 3;
+  study().btnAnnotations_MouseDown(0, 0);
+  ASSERT_EQ(h().openedUrls.size(), 1);
+  EXPECT_EQ(h().openedUrls[0], QUrl(QStringLiteral("http://example.org/one")));
+  EXPECT_EQ(s.Annotations[3], QStringLiteral("http://example.org/one"));
+  // Something that is not a web address is refused.
+  p().CurPage = 4;
+  study().btnAnnotations_MouseDown(0, 0);
+  EXPECT_EQ(h().openedUrls.size(), 1);
+  EXPECT_EQ(h().messages.size(), 1);
+
+  // No tracking file: the syllabus item goes, the links stay.
+  s.TrackingFilePath = QStringLiteral("None");
+  study().ReadAnnotationFile();
+  EXPECT_FALSE(menu.mnuWeb[1].Visible());
+  EXPECT_EQ(s.Annotations[3], QStringLiteral("http://example.org/one"));
+
+  // An ID that would lead out of the folder reads nothing.
+  s.TrackingFilePath = dir.path() + QStringLiteral("/me.tk4");
+  WriteFile(dir.path() + QStringLiteral("/x.ann"), "REF=1 http://evil.example.org/");
+  ASSERT_TRUE(tracking::WriteSavedInstructorID(QStringLiteral("../") + QFileInfo(dir.path()).fileName() + "/x"));
+  study().ReadAnnotationFile();
+  EXPECT_EQ(s.Annotations[3], QStringLiteral("http://example.org/one"));
+}
+
+TEST_F(StudyAidsTest, TheAnnotationFileIsFetchedFromTheTrackingService) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  Settings& s = settings();
+  s.BookTitle = QStringLiteral("Foundations");
+  s.TrackingFilePath = dir.path() + QStringLiteral("/me.tk4");
+  p().LastPage = 5;
+  p().AmbrelDataFolder = server.Url(QStringLiteral("/data/"));
+  s.InstructorID = QStringLiteral("Dr Smith");
+  ASSERT_TRUE(tracking::WriteSavedInstructorID(QStringLiteral("Dr Smith")));
+  server.Serve(QStringLiteral("/data/Dr Smith.ann"), "BOOKTITLE=Foundations\nREF=2 http://example.org/p2\n");
+  EXPECT_TRUE(study().FetchAnnotationFile());
+  EXPECT_EQ(server.Requests(QStringLiteral("/data/Dr Smith.ann")), 1);
+  EXPECT_EQ(s.Annotations.value(2), QStringLiteral("http://example.org/p2"));
+
+  // A missing file leaves what was read before.
+  s.InstructorID = QStringLiteral("Nobody");
+  ASSERT_TRUE(tracking::WriteSavedInstructorID(QStringLiteral("Nobody")));
+  EXPECT_FALSE(study().FetchAnnotationFile());
+  EXPECT_EQ(s.Annotations.value(2), QStringLiteral("http://example.org/p2"));
+}
+
+TEST_F(StudyAidsTest, AResultListOfManyHitsFillsAtOnce) {
+  QStringList lines{QStringLiteral("header")};
+  for (int page = 1; page <= 2000; ++page) {
+    lines << QStringLiteral("<[Page %1").arg(page);
+    for (int l = 0; l < 10; ++l) lines << QStringLiteral("Layers of rock %1 on page %2").arg(l).arg(page);
+  }
+  settings().SearchIndex = study::NormaliseSearchText(lines.join(QStringLiteral("\n")));
+  settings().VLFFileName = QStringLiteral("Book.vlf3");
+  p().FMPages = 4;
+  p().tfSearch->setText(QStringLiteral("LAYERS"));
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<::Search> w(NewSearchWindow(p()));
+  w->show();
+  QCoreApplication::processEvents();
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(w->RowCount(), 20000);
+  EXPECT_EQ(w->Cell(0, 0), QStringLiteral("FM 1"));
+  EXPECT_EQ(w->Cell(19999, 0), QStringLiteral("1996"));
+  EXPECT_EQ(w->Cell(19999, 1), QStringLiteral("Layers of rock 9 on page 2000"));
+}
