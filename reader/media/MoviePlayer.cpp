@@ -39,6 +39,7 @@ media::PlayerEngine& MoviePlayer::engine() {
       if (!IsPlaying()) repaint_->stop();
     });
     engine_->Frame = [this](const QImage& frame) {
+      if (!HasMovie()) return;  // a late picture of a movie taken away
       frame_ = frame;
       update();
     };
