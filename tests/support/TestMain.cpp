@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeMedia.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Each test process gets per-user folders of its own: tests run in parallel and must not
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Per-user files of tests go to a test location, never the real one.
   QStandardPaths::setTestModeEnabled(true);
+  // No test plays sound or speaks or starts a web engine.
+  fakemedia::Install();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
