@@ -74,6 +74,7 @@ GetLinkVLF::~GetLinkVLF() = default;
 void GetLinkVLF::CreateControls() {
   auto put = [](QWidget* w, const QString& name, int index, int l, int t, int wd, int h) {
     design::Place(w, name, index, l, t, wd, h);
+    design::SetFont(w, 11, false);
   };
   auto label = [&](QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h, bool visible) {
     auto* lb = new QLabel(text, parent);
