@@ -69,7 +69,10 @@ GetLinkVLF::GetLinkVLF(Pages& pages, QWidget* parent) : QDialog(parent), pages_(
   BindFieldHandlers();
 }
 
-GetLinkVLF::~GetLinkVLF() = default;
+GetLinkVLF::~GetLinkVLF() {
+  // A capture still waiting must not go on inside a window that is gone.
+  if (waitLoop_) waitLoop_->quit();
+}
 
 void GetLinkVLF::CreateControls() {
   auto put = [](QWidget* w, const QString& name, int index, int l, int t, int wd, int h) {
