@@ -205,9 +205,6 @@ struct Settings {
   // Whether the folder-rights check has run; before it, the per-user folder is asked for
   // directly so that early readers look where the options window writes.
   bool FolderRightsChecked = false;
-  // The token this reader was started with by a reader that opened a secondary book; the
-  // launch options are taken only when they carry it.
-  QString VLPLaunchToken;
 
   // Interface texts ("altmenu.txt"). These start with their built-in texts and are shown
   // as they stand:

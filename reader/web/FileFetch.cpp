@@ -98,8 +98,9 @@ FetchResult FetchFile(QNetworkAccessManager& manager, const QUrl& url, const QSt
 }  // namespace web
 
 bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileName,
-                     const platform::FolderItem& /*target*/, bool report) {
+                     const platform::FolderItem& /*target*/, bool report, bool* reported) {
   Settings& s = settings();
+  if (reported) *reported = false;
   pages.SWFNotFound = false;
   if (!s.TempFolderWritable) return false;
   pages.WebFile = location + fileName;
@@ -124,6 +125,7 @@ bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileN
   if (pages.WebFile.right(3).toUpper() == QLatin1String("SWF")) {
     pages.SWFNotFound = true;
   } else if (report) {
+    if (reported) *reported = true;
     platform::host().MsgBox(QStringLiteral("Error during HTTP file transfer: ") + r.status + QLatin1Char('\n') +
                             QStringLiteral("File: ") + pages.WebFile);
   }

@@ -141,6 +141,9 @@ TEST_F(Drawing, EachKindMakesItsRecord) {
       {15, "", "CHK", "DidorAridu A"},      {17, "", "CHKC", "DidorAridu C"},
       {18, "", "ISU", "ISUNA"},             {19, "", "SAV", "SAV"},
       {20, "", "KEY", "KEY"},               {21, "chime.wav", "HOT", "chime.wav"},
+      {5, "quake.ipv", "HOT", "quake.ipv"}, {6, "act.swf", "HOT", "act.swf"},
+      {8, "anim.kts", "HOT", "anim.kts"},   {9, "lesson.ips", "HOT", "lesson.ips"},
+      {22, "chime.mid", "HOT", "chime.mid"}, {16, "", "CHKB", "DidorAridu B"},
       {7, "https://x.org/a.htm", "IPVB", "https://x.org/a.htm"},
   };
   int y = 20;
