@@ -26,8 +26,8 @@ class EditorDrawing : public AuthoringFixture {
     p().LastPage = 20;
     p().authoring().SwitchbtnProcess();
     ASSERT_TRUE(s.AuthoringMode);
-    // Drawing opens the full editor for a reader started by the authoring tool.
-    p().authoring().AnswerLinkDialog = [this](GetLink&) { ShowHotLinkEditor(p()); };
+    // The picker must not open for a reader started by the authoring tool.
+    p().authoring().AnswerLinkDialog = [](GetLink&) { ADD_FAILURE() << "the link-kind picker opened"; };
   }
   void TearDown() override {
     AnswerHotLinkEditor = nullptr;
@@ -90,6 +90,14 @@ TEST_F(EditorDrawing, WhatTheEditorHandsBackIsSavedAndReadBackAsTheLinkAClickRun
   AnswerHotLinkEditor = [](GetLinkVLF& g) { g.pbCancel->click(); };
   Draw(300, 300, 40, 40);
   ASSERT_EQ(list().lbHot->ListCount(), int(std::size(cases)));
+  // A page at the hotspot limit beeps instead of opening the editor.
+  const int count = settings().HotSpotCount;
+  settings().HotSpotCount = settings().MaxHotSpotIndex;
+  AnswerHotLinkEditor = [](GetLinkVLF&) { ADD_FAILURE() << "the editor opened at the limit"; };
+  Draw(300, 300, 40, 40);
+  EXPECT_EQ(host.host.beepCount, 1);
+  ASSERT_EQ(list().lbHot->ListCount(), int(std::size(cases)));
+  settings().HotSpotCount = count;
 
   p().authoring().SwitchbtnProcess();  // leaving saves the page's hotspot file
   const QList<hotspots::HotSpotRecord> records = hotspots::ParseRecords(QString::fromUtf8(ReadBookFile("page4.dat")).trimmed());
