@@ -8,6 +8,7 @@
 #include "quizzes/LocalHtmlPages.h"
 #include "window/PendingServices.h"
 #include "tracking/TrackingActions.h"
+#include "tracking/TrackingExport.h"
 #include "tracking/TrackingStartup.h"
 #include "window/Pages.h"
 
@@ -196,7 +197,7 @@ void MenuHandlers::mnuFile_Action(int index) {
       tracking.MoveTrackingFile();
       break;
     case 6:
-      pending::SaveTrackingDataAsText(pages_);
+      tracking::SaveTrackingDataAsText(pages_);
       break;
     default:
       break;

@@ -40,7 +40,6 @@ void PositionPageSpeakControls(Pages& p) {
 void InterruptSpeech(Pages&) {}
 void SpeakRoutine(Pages&) { ++calls().speakRoutine; }
 void SubmitTrackingData(Pages&) { ++calls().submitTrackingData; }
-void SaveTrackingDataAsText(Pages&) { ++calls().saveTrackingDataAsText; }
 
 void ActivityTracking(Pages&, const QString& name, const QString& verb) {
   calls().activities << name + QLatin1Char('|') + verb;

@@ -19,7 +19,6 @@ struct Calls {
   int pageSpeak = 0;
   int speakRoutine = 0;
   int submitTrackingData = 0;
-  int saveTrackingDataAsText = 0;
   int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
@@ -42,9 +41,8 @@ void InterruptSpeech(Pages& p);
 
 // Speech of the page: starts speaking it, or stops when it is being spoken.
 void SpeakRoutine(Pages& p);
-// The tracking submission and the text export of the tracking data.
+// The tracking submission.
 void SubmitTrackingData(Pages& p);
-void SaveTrackingDataAsText(Pages& p);
 
 // Activity reports: a statement with the activity's name and verb.
 void ActivityTracking(Pages& p, const QString& name, const QString& verb);

@@ -225,11 +225,14 @@ TEST_F(MenuItems, WebAndHelpItemsOpenTheirAddresses) {
 
 TEST_F(MenuItems, FileItemsRunTheTrackingCommands) {
   menus().mnuFile_Action(2);
+  EXPECT_EQ(pending::calls().submitTrackingData, 1);
+  // The export, with no tracking file to read.
   menus().mnuFile_Action(6);
+  ASSERT_EQ(scoped.host.messages.size(), 1);
+  EXPECT_TRUE(scoped.host.messages[0].text.startsWith(QStringLiteral("Cannot read Tracking data from: ")));
+  scoped.host.messages.clear();
   settings().SaveResultsAsHTML = true;
   menus().mnuFile_Action(1);
-  EXPECT_EQ(pending::calls().submitTrackingData, 1);
-  EXPECT_EQ(pending::calls().saveTrackingDataAsText, 1);
   // The saved-results page of the local quiz pages (opened, or its missing support folder
   // reported), not the tracking report.
   EXPECT_EQ(scoped.host.messages.size() + scoped.host.openedUrls.size(), 1);
