@@ -17,6 +17,7 @@
 #include "platform/FileUtility.h"
 #include "platform/Host.h"
 #include "study/StudyAids.h"
+#include "tracking/ActivityStatements.h"
 #include "tracking/TrackingStartup.h"
 #include "display/PageDisplay.h"
 #include "web/WebEdition.h"
@@ -216,6 +217,7 @@ void BookStartup::Event_Open() {
     menu.mnuFile[1].SetVisible(true);
   }
   p.efPage->SetLimitText(8);
+  tracking::ActivityTracking(p, QStringLiteral("opened: ") + s.TitleID, QString());
 
   // Final steps.
   p.ppMenu->setVisible(true);

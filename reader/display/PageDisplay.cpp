@@ -31,6 +31,7 @@
 #include "study/StudyAids.h"
 #include "window/Pages.h"
 #include "menus/KeyboardPolling.h"
+#include "tracking/ActivityStatements.h"
 #include "window/PendingServices.h"
 
 namespace {
@@ -874,7 +875,7 @@ void PageDisplay::LoadPage() {
   p.Page->update();
   if (s.AuthoringMode) p.iwTemp->SetBackdrop(p.Page->Backdrop);
   if (s.LastUsedDataLoaded && s.conf_ActivityPageTracking)
-    pending::ActivityTracking(p, pagelabels::ActivityLabel(p.CurPage, p.FMPages), QStringLiteral("read"));
+    tracking::ActivityTracking(p, pagelabels::ActivityLabel(p.CurPage, p.FMPages), QStringLiteral("read"));
   p.hScroll->setValue(0);
   ShowScrollBars();
   pending::PageSpeak(p);

@@ -1,5 +1,7 @@
 #include "HotspotActions.h"
 
+#include "tracking/ActivityStatements.h"
+
 #include <QFile>
 #include <QUrl>
 
@@ -132,7 +134,7 @@ void HotspotActions::FetchIntoBookFolder(const QString& name, const platform::Fo
   if (!file.Exists() && settings().TempFolderWritable) Download(name, file);
 }
 
-void HotspotActions::Report(const QString& activity) { pending::ActivityTracking(pages_, activity, QString()); }
+void HotspotActions::Report(const QString& activity) { tracking::ActivityTracking(pages_, activity, QString()); }
 
 void HotspotActions::OpenInBrowser(const QUrl& url) {
   if (settings().PlatformName == QLatin1String("Mac"))

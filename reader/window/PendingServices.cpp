@@ -41,9 +41,6 @@ void InterruptSpeech(Pages&) {}
 void SpeakRoutine(Pages&) { ++calls().speakRoutine; }
 void SubmitTrackingData(Pages&) { ++calls().submitTrackingData; }
 
-void ActivityTracking(Pages&, const QString& name, const QString& verb) {
-  calls().activities << name + QLatin1Char('|') + verb;
-}
 
 void ShowAutoIPWWindow(Pages&) { ++calls().autoIPW; }
 

@@ -22,7 +22,6 @@ struct Calls {
   int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
-  QStringList activities;  // "name|verb"
 };
 Calls& calls();
 
@@ -44,8 +43,6 @@ void SpeakRoutine(Pages& p);
 // The tracking submission.
 void SubmitTrackingData(Pages& p);
 
-// Activity reports: a statement with the activity's name and verb.
-void ActivityTracking(Pages& p, const QString& name, const QString& verb);
 
 // The automatic in-place web tool of authoring mode, shown modally.
 void ShowAutoIPWWindow(Pages& p);

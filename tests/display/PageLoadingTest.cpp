@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplayFixture.h"
+#include "tracking/ActivityStatements.h"
 #include "LoopbackServer.h"
 #include "hotspots/HotspotLoader.h"
 #include "menus/MyMenuBar.h"
@@ -116,12 +117,15 @@ TEST_F(PageLoading, TheTitleAndTheActivityReportNameThePage) {
   s.conf_VLR_TitleShowPageNum = true;
   s.LastUsedDataLoaded = true;
   s.conf_ActivityPageTracking = true;
+  s.conf_ActivityTracking = true;
+  s.conf_MiddlewarePostURL = QStringLiteral("http://127.0.0.1:9/showpost.php");
+  tracking::ActivityLog().clear();
   p().FMPages = 4;
   Load(3);
   EXPECT_EQ(p().windowTitle(), QStringLiteral("Earth iii"));
   Load(5);
   EXPECT_EQ(p().windowTitle(), QStringLiteral("Earth 1"));
-  EXPECT_EQ(pending::calls().activities, QStringList({"FMpage: 3|read", "page: 1|read"}));
+  EXPECT_EQ(tracking::ActivityLog(), QStringList({"FMpage: 3|read", "page: 1|read"}));
   s.conf_VLR_TitleShowPageNum = false;
   p().setWindowTitle(QStringLiteral("kept"));
   Load(6);
