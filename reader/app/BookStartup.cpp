@@ -165,7 +165,7 @@ void BookStartup::Event_Open() {
       p.media().CloseCoverWindow();
       p.update();
     } else {
-      Trace(QStringLiteral("13b. About to Check Current Track File."));
+      if (s.ShowTrackingDialog) Trace(QStringLiteral("13b. About to Check Current Track File."));
       p.tracking().CheckCurrentTrackFile();
       s.TrackingDialogDone = true;
     }

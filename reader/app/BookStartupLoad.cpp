@@ -98,8 +98,9 @@ void BookStartup::LoadDAT() {
   s.CloseModal = true;
   p.launch().ReadOptionalConfigFile();
   if (s.PageLoc.compare(QLatin1String("Local"), Qt::CaseInsensitive) != 0)
-    // The keep-list is named after the book without its extension, as at shutdown.
-    p.launch().ReadOptionalLSTFile(StripBookExtension(s.BookFileName) + QStringLiteral(".lst"));
+    // Named after the book as it is named now: at start-up the book file with its
+    // extension, which is no folder, so nothing is cleaned before shutdown.
+    p.launch().ReadOptionalLSTFile(s.BookFileName + QStringLiteral(".lst"));
   p.launch().Read_AltMenuFile();
 
   ApplyFinalConfigRules(result, s);

@@ -143,11 +143,21 @@ const KeyTable& table() {
 // Blanks, control characters, a byte-order mark and any non-ASCII character cannot begin a key.
 bool dropsFromKeyStart(QChar c) { return c.unicode() <= 32 || c.unicode() >= 127; }
 
+// Lines end at CR or CR LF, and a text may hold a LF of its own. A file without any CR was
+// written with LF line ends, so there a LF ends the line.
+QStringList fileLines(const QString& content) {
+  if (!content.contains(QLatin1Char('\r'))) return platform::SplitLines(content);
+  QStringList lines = content.split(QLatin1Char('\r'));
+  for (qsizetype i = 1; i < lines.size(); ++i)
+    if (lines[i].startsWith(QLatin1Char('\n'))) lines[i].remove(0, 1);
+  return lines;
+}
+
 }  // namespace
 
 QVector<InterfaceTextLine> InterfaceTexts::Parse(const QString& content) {
   QVector<InterfaceTextLine> out;
-  for (const QString& line : platform::SplitLines(content)) {
+  for (const QString& line : fileLines(content)) {
     if (line.trimmed().isEmpty()) continue;
     const QStringList parts = line.split(QLatin1Char('|'));
     QString key = parts.at(0);

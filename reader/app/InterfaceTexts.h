@@ -22,8 +22,9 @@ struct InterfaceTextLine {
 class InterfaceTexts {
  public:
   // The lines of the file's content that name a key, in file order: blank lines, comments
-  // (a key beginning with "'") and empty keys are left out. Lines end at CR LF, LF or CR,
-  // and the last line counts without a line end.
+  // (a key beginning with "'") and empty keys are left out. Lines end at CR LF or CR, and a
+  // LF inside a line is part of its text; a file without any CR has LF line ends. The last
+  // line counts without a line end.
   static QVector<InterfaceTextLine> Parse(const QString& content);
 
   // Applies one key (any letter case): a menu key renames its item, MNU_SEARCH sets the

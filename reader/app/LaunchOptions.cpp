@@ -88,7 +88,7 @@ void LaunchOptions::ReadOptionalLSTFile(const QString& name) {
 
   // The book folder is a plain entry of the program folder, never a link or a path.
   const std::optional<platform::FolderItem> bookFolder =
-      platform::SafeChild(s.ProgramFolder, StripBookExtension(s.BookFileName));
+      platform::SafeChild(s.ProgramFolder, s.BookFileName);
   if (!bookFolder || !bookFolder->IsFolder() || QFileInfo(bookFolder->Path()).isSymLink()) return;
   KeepList::Clean(*bookFolder, rows, platform::folderRights());
 }
@@ -96,18 +96,20 @@ void LaunchOptions::ReadOptionalLSTFile(const QString& name) {
 void LaunchOptions::ReadAuthorSettings() {
   Settings& s = settings();
   s.IPSizingMode = 0;
+  authorSettingsRead_ = true;
   const std::optional<platform::FolderItem> file = perUserFile(AuthorSettings::FileName(s.TitleID));
   if (!file || !file->Exists()) return;
   AuthorSettings::Parse(readText(*file), &s.IPSizingMode, &s.PermRectMode);
 }
 
 void LaunchOptions::WriteAuthorSettings() {
+  if (!authorSettingsRead_) return;
   const Settings& s = settings();
   const std::optional<platform::FolderItem> file = perUserFile(AuthorSettings::FileName(s.TitleID));
   if (file) replaceFile(*file, AuthorSettings::Compose(s.IPSizingMode, s.PermRectMode));
 }
 
-QString LaunchOptions::WriteSecondaryVLPLaunchFile(const QString& position) {
+void LaunchOptions::WriteSecondaryVLPLaunchFile(const QString& position) {
   const Settings& s = settings();
   const platform::FolderItem folder = FolderRightsCheck::PerUserFolder(s);
   QString trackingPath;
@@ -116,11 +118,8 @@ QString LaunchOptions::WriteSecondaryVLPLaunchFile(const QString& position) {
     const QString named = QString::fromUtf8(platform::DecodeBase64(pointer.Exists() ? pointer.ReadAll() : QByteArray()));
     if (!named.isEmpty()) trackingPath = platform::FolderItem(named).AbsolutePath();
   }
-  const QString token = SecondaryLaunch::NewToken();
   replaceFile(folder.Child(QLatin1String(SecondaryLaunch::kFileName)),
-              SecondaryLaunch::Compose(trackingPath, position, pages_.x(), pages_.width(), token,
-                                       platform::host().Now().toSecsSinceEpoch()));
-  return token;
+              SecondaryLaunch::Compose(trackingPath, position, pages_.x(), pages_.width()));
 }
 
 void LaunchOptions::ReadSecondaryVLPLaunchFile() {
@@ -128,12 +127,12 @@ void LaunchOptions::ReadSecondaryVLPLaunchFile() {
   const platform::FolderItem file =
       FolderRightsCheck::PerUserFolder(s).Child(QLatin1String(SecondaryLaunch::kFileName));
   if (!file.Exists()) return;
-  const QString text = readText(file);
-  // Taken over once at most, and never left for a later start.
+  // A file whose reader never started is not taken over by a later start.
+  const bool stale = SecondaryLaunch::IsStale(QFileInfo(file.Path()).lastModified(), platform::host().Now());
+  const QString text = stale ? QString() : readText(file);
+  // Taken over once at most.
   file.Delete();
-  if (s.VLPLaunchToken.isEmpty()) s.VLPLaunchToken = SecondaryLaunch::TokenFromArguments(QCoreApplication::arguments());
-  if (SecondaryLaunch::Accepts(text, s.VLPLaunchToken, platform::host().Now().toSecsSinceEpoch()))
-    SecondaryLaunch::Apply(text, s);
+  SecondaryLaunch::Apply(text, s);
 }
 
 bool LaunchOptions::TestReadWriteLocations() {

@@ -22,9 +22,8 @@ class LaunchOptions {
   void ReadAuthorSettings();
   void WriteAuthorSettings();
   // Hands this reader's tracking file and window place to the reader started for a
-  // secondary book. Returns the token to give that reader on its command line
-  // (SecondaryLaunch::kTokenArgument).
-  QString WriteSecondaryVLPLaunchFile(const QString& position);
+  // secondary book.
+  void WriteSecondaryVLPLaunchFile(const QString& position);
   void ReadSecondaryVLPLaunchFile();
   // False when a folder is not writable or readable and the program is quitting.
   bool TestReadWriteLocations();
@@ -39,4 +38,7 @@ class LaunchOptions {
   void StopTimers();
 
   Pages& pages_;
+  // The author settings are written back only once this run has read them: an exit during
+  // start-up, before they were read, must not put the defaults over the stored ones.
+  bool authorSettingsRead_ = false;
 };

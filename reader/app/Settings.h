@@ -207,9 +207,6 @@ struct Settings {
   // Whether the folder-rights check has run; before it, the per-user folder is asked for
   // directly so that early readers look where the options window writes.
   bool FolderRightsChecked = false;
-  // The token this reader was started with by a reader that opened a secondary book; the
-  // launch options are taken only when they carry it.
-  QString VLPLaunchToken;
 
   // Interface texts ("altmenu.txt"). These start with their built-in texts and are shown
   // as they stand:
@@ -384,6 +381,9 @@ struct Settings {
   QString ExistingHotLink;
   int RedrawHotSpotRow = 0;
   int HotListSelectedRow = -2;
+  bool DrawingHotSpot = false;
+  // The author kept an existing in-place link file instead of overwriting it.
+  bool IPVBoxChanged = false;
 
   // Study aids
   // The book's text from its search index, read once at start-up (CR LF lines, page-marker

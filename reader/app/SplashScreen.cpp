@@ -18,6 +18,7 @@
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/TextEncodings.h"
+#include "window/ControlDesign.h"
 #include "window/Pages.h"
 
 namespace {
@@ -37,8 +38,7 @@ QLabel* makeLabel(QWidget* parent, int left, int top, int width, int height, int
   auto* label = new QLabel(parent);
   label->setGeometry(left, top, width, height);
   QFont f = QApplication::font();
-  // Design sizes are in screen points of one pixel each, as the layout was drawn.
-  f.setPixelSize(points);
+  design::SetDesignFontSize(f, points);
   label->setFont(f);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(false);
@@ -124,7 +124,7 @@ void SplashScreen::Event_Open() {
   if (!s.BookTitle.isEmpty()) title = s.BookTitle;
   if (title.isEmpty()) title = QStringLiteral("VelmoraReader");
   QFont f = stTitle->font();
-  f.setPixelSize(TitleFontSize(int(title.size()), f.pixelSize()));
+  design::SetDesignFontSize(f, TitleFontSize(int(title.size()), f.pixelSize()));
   stTitle->setFont(f);
   stTitle->setText(title);
 

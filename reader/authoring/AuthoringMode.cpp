@@ -9,14 +9,276 @@
 #include "window/Pages.h"
 #include "window/Timer.h"
 
+#include <QColor>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "authoring/GetLink.h"
+#include "authoring/HotLinkComposer.h"
+#include "authoring/InPlaceLinks.h"
+#include "hotspots/HotSpotRecord.h"
+#include "media/MediaWindows.h"
+#include "platform/PathGuard.h"
+#include "window/Controls.h"
+
 AuthoringMode::~AuthoringMode() { delete hotList_.data(); }
 
 bool AuthoringMode::HotListExists() const { return !hotList_.isNull(); }
 
-bool AuthoringMode::Page_MouseDown(int, int) { return false; }
-void AuthoringMode::Page_MouseMove(int, int) {}
-void AuthoringMode::Page_MouseEnter() {}
-void AuthoringMode::tmrDrawHot_Action() {}
+bool AuthoringMode::Page_MouseDown(int x, int y) {
+  Settings& s = settings();
+  Pages& p = pages_;
+  s.DefinitionTerm.clear();
+  if (!s.AuthoringMode) {
+    p.media().StopSoundVideo();
+    return false;
+  }
+  s.ExistingHotLink.clear();
+  s.DrawStartX = x;
+  s.DrawStartY = y;
+  s.DrawingHotSpot = true;
+  buttonDown_ = true;
+  pointerX_ = x;
+  pointerY_ = y;
+  if (p.tmrDrawHot) p.tmrDrawHot->SetMode(2);
+  HotListWindow().ShowAnswersInTextBoxes();
+  // Claimed: the drag and the release of this press are the drawing's.
+  return true;
+}
+
+void AuthoringMode::Page_MouseDrag(int x, int y) {
+  pointerX_ = x;
+  pointerY_ = y;
+  Page_MouseMove(x, y);
+}
+
+void AuthoringMode::Page_MouseUp(int x, int y) {
+  pointerX_ = x;
+  pointerY_ = y;
+  // The release point is the last sample of the drawing; then the release is settled.
+  if (buttonDown_) tmrDrawHot_Action();
+  buttonDown_ = false;
+  tmrDrawHot_Action();
+}
+
+void AuthoringMode::Page_MouseMove(int x, int y) {
+  Settings& s = settings();
+  if (!s.AuthoringMode) return;
+  x = std::max(x, s.DrawStartX + 2);
+  y = std::max(y, s.DrawStartY + 2);
+  if (!s.DrawingHotSpot || s.DrawStartX <= 0 || s.DrawStartY <= 0) return;
+  s.DrawHeight = y - s.DrawStartY;
+  s.DrawWidth = x - s.DrawStartX;
+  s.SelectedHotSpot = -1;
+  HotspotLoader& h = pages_.hotspots();
+  h.ARefreshAllRectangles();
+  h.ADrawPermRect(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight, QColor(255, 0, 0));
+}
+
+void AuthoringMode::Page_MouseEnter() {
+  // The re-draw cursor holds no picture: the pointer stays the standard one.
+  if (settings().RedrawHotSpotRow > 0) pages_.setCursor(Qt::ArrowCursor);
+}
+
+void AuthoringMode::tmrDrawHot_Action() {
+  Settings& s = settings();
+  Pages& p = pages_;
+  HotspotLoader& h = p.hotspots();
+  if (buttonDown_) {
+    if (s.DrawStartX <= 0 || s.DrawStartY <= 0) return;
+    s.DrawHeight = pointerY_ - s.DrawStartY;
+    s.DrawWidth = pointerX_ - s.DrawStartX;
+    if (std::abs(s.DrawWidth) > 1 && std::abs(s.DrawHeight) > 1) {
+      s.SelectedHotSpot = -1;
+      h.ARefreshAllRectangles();
+      if (s.DrawHeight > 10 && s.DrawWidth > 10)
+        h.ADrawPermRect(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight, QColor(255, 0, 0));
+    }
+    return;
+  }
+  if (p.tmrDrawHot) p.tmrDrawHot->SetMode(0);
+  s.DrawingHotSpot = false;
+  if (s.DrawStartX > 0 && s.DrawStartY > 0) {
+    if (s.DrawWidth < 0) {
+      s.DrawStartX -= std::abs(s.DrawWidth);
+      s.DrawWidth = std::abs(s.DrawWidth);
+    }
+    if (s.DrawHeight < 0) {
+      s.DrawStartY -= std::abs(s.DrawHeight);
+      s.DrawHeight = std::abs(s.DrawHeight);
+    }
+    bool repaint = false;
+    if (s.DrawWidth > 10 && s.DrawHeight > 10) {
+      // A re-draw of a listed row needs the hot list's Redraw button, which is never shown;
+      // only new hotspots are drawn.
+      if (s.RedrawHotSpotRow < 0) NewHotSpot();
+    } else {
+      repaint = true;
+    }
+    if (repaint) p.Page->update();
+    s.SelectedHotSpot = -1;
+    s.DrawStartX = s.DrawStartY = s.DrawHeight = s.DrawWidth = 0;
+    h.ARefreshAllRectangles();
+    HotListWindow().StopRedrawHotSpot();
+  }
+  if (!p.CurStampFile.isEmpty()) {
+    SwitchbtnProcess();
+    App::DoEvents();
+    SwitchbtnProcess();
+    // Consumed: the next release must not reload the page for it again.
+    p.CurStampFile.clear();
+  }
+}
+
+void AuthoringMode::ShowLinkDialog() {
+  GetLink dialog(pages_, &pages_);
+  dialog.Event_Open();
+  if (AnswerLinkDialog)
+    AnswerLinkDialog(dialog);
+  else
+    dialog.exec();
+}
+
+void AuthoringMode::NewHotSpot() {
+  Settings& s = settings();
+  Pages& p = pages_;
+  HotListTable& rows = *HotListWindow().lbHot;
+  const int n = rows.ListCount();
+  rows.AddRow({QString::number(n + 1), QString(), QString::number(s.DrawStartX), QString::number(s.DrawStartY),
+               QString::number(s.DrawWidth)});
+  const QString& tag = s.HotLinkTypeTag;
+  if (tag == QLatin1String("TXT") || tag == QLatin1String("TXTB") || tag == QLatin1String("TXTC") ||
+      tag == QLatin1String("QCM")) {
+    if (p.LastQCHeight == 0)
+      p.LastQCHeight = s.DrawHeight;
+    else if (std::abs(s.DrawHeight - p.LastQCHeight) <= 5)
+      s.DrawHeight = p.LastQCHeight;
+  }
+  rows.SetCell(n, 5, QString::number(s.DrawHeight));
+  if (s.VLPLaunched && s.HotSpotCount >= s.MaxHotSpotIndex) {
+    platform::host().Beep();
+    HotListWindow().StopRedrawHotSpot();
+    p.Page->update();
+  } else {
+    if (s.VLPLaunched) p.CurStampFile.clear();
+    // The full hot-link editor is not built yet: the link-kind picker stands in for it.
+    ShowLinkDialog();
+  }
+  p.hotspots().ARefreshAllRectangles();
+  PlaceNewHotSpot();
+}
+
+void AuthoringMode::PlaceNewHotSpot() {
+  Settings& s = settings();
+  Pages& p = pages_;
+  HotList& list = HotListWindow();
+  HotListTable& rows = *list.lbHot;
+  const int row = rows.ListCount() - 1;
+  if (row < 0) return;
+  if (s.HotLinkText.isEmpty() || hotspots::BreaksRecord(s.HotLinkText)) {
+    if (!s.HotLinkText.isEmpty())
+      platform::host().MsgBox(QStringLiteral("A HotLink cannot hold \"|\" or a line break. The hotspot was not added."));
+    rows.RemoveRow(row);
+    return;
+  }
+  const QString tag = s.HotLinkTypeTag;
+  const double Z = s.ZoomFactor;
+  const int scroll = WindowTop(p.Page) - p.PageOriginTop;
+  auto place = [&](QWidget* w, int extraW, int extraH) {
+    SetWindowBounds(w, hotspots::Trunc(s.DrawStartX * Z + p.LeftOffset),
+                    hotspots::Trunc(s.DrawStartY * Z + p.TopOffset - 2 + scroll),
+                    hotspots::Trunc(s.DrawWidth * Z + extraW), hotspots::Trunc(s.DrawHeight * Z + extraH));
+  };
+  auto field = [&](std::array<EditFieldTag*, PageAreaControls::kFieldCount>& fields) {
+    rows.SetCell(row, 1, tag);
+    for (EditFieldTag* f : fields)
+      if (f->isHidden()) {
+        place(f, 1, 2);
+        f->Tag = s.HotLinkText;
+        f->setText(s.HotLinkText);
+        f->setVisible(true);
+        break;
+      }
+  };
+  if (tag.isEmpty()) {
+    platform::host().MsgBox(QStringLiteral("HotLink row ") + QString::number(row + 1) +
+                            QStringLiteral(" has no type: it is listed, but it is not saved into the page's hotspot file."));
+  } else if (tag == QLatin1String("QCM")) {
+    field(p.txtQCM);
+  } else if (tag == QLatin1String("TXT")) {
+    field(p.txtAnswer);
+  } else if (tag == QLatin1String("TXTB")) {
+    field(p.txtAnswerB);
+  } else if (tag == QLatin1String("TXTC")) {
+    field(p.txtAnswerC);
+  } else if (tag == QLatin1String("ISU")) {
+    rows.SetCell(row, 1, tag);
+    s.HotLinkText += QStringLiteral("NA");
+    for (CanvasTag* c : p.Issues)
+      if (c->isHidden()) {
+        place(c, 6, 6);
+        c->setVisible(true);
+        break;
+      }
+  } else if (tag == QLatin1String("CHK") || tag == QLatin1String("CHKB") || tag == QLatin1String("CHKC") ||
+             tag == QLatin1String("SAV") || tag == QLatin1String("KEY")) {
+    rows.SetCell(row, 1, tag);
+  } else if (tag == QLatin1String("IPVB") || tag == QLatin1String("IPW")) {
+    ProcessIPVBox(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight);
+    rows.SetCell(row, 1, QStringLiteral("IPVB"));
+  } else {
+    rows.SetCell(row, 1, QStringLiteral("HOT"));
+    s.HotLinkText = authoring::FinalLinkText(s.HotLinkText, tag);
+  }
+  rows.SetCell(row, 6, s.HotLinkText);
+  if (!p.CurStampFile.isEmpty()) rows.SetCell(row, 7, p.CurStampFile);
+}
+
+void AuthoringMode::ProcessIPVBox(int left, int top, int width, int height) {
+  Settings& s = settings();
+  Pages& p = pages_;
+  p.update();
+  const QString link = s.HotLinkText;
+  const authoring::InPlaceLinkFile kind = authoring::InPlaceFileFor(link, p.CurPage);
+  const platform::FolderItem folder = p.display().BookFolder();
+  HotList& list = HotListWindow();
+  if (kind.video) {
+    authoring::ApplyIPSizing(s.IPSizingMode, width, height);
+    const int row = s.HotListSelectedRow >= 0 ? s.HotListSelectedRow : list.lbHot->ListCount() - 1;
+    list.lbHot->SetCell(row, 2, QString::number(left));
+    list.lbHot->SetCell(row, 3, QString::number(top));
+    list.lbHot->SetCell(row, 4, QString::number(width));
+    list.lbHot->SetCell(row, 5, QString::number(height));
+  }
+  const QString record = authoring::InPlaceRecord(kind.tag, left, top, width, height, link);
+  auto title = [&] { list.setWindowTitle(s.HotLinksFileExists ? QStringLiteral("HotLinks") : p.curPagename); };
+  if (link.isEmpty()) return title();
+  // The name comes from the link: it must name a file of the book folder itself.
+  const std::optional<platform::FolderItem> file = platform::SafeChild(folder, kind.fileName);
+  const QString shownPath = file ? file->Path() : folder.Path() + QLatin1Char('/') + kind.fileName;
+  if (!file || hotspots::BreaksRecord(link)) {
+    platform::host().MsgBox(QStringLiteral("Could not write file: ") + shownPath);
+    return title();
+  }
+  if (file->Exists()) {
+    const platform::Answer a = platform::host().MsgBox(
+        QStringLiteral("File exists: ") + file->Path() +
+            QStringLiteral("\nClick OK to overwrite the file or Cancel to abort."),
+        platform::Icon::Stop, platform::Buttons::OkCancel, QStringLiteral("Overwrite file?"));
+    if (a != platform::Answer::Ok) {
+      s.IPVBoxChanged = true;
+      return title();
+    }
+    QFile f(file->Path());
+    f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
+  }
+  // Replaced whole: a failed write leaves the old file as it was.
+  if (!file->WriteAllAtomic(record.toUtf8()))
+    platform::host().MsgBox(QStringLiteral("Could not write file: ") + file->Path());
+  title();
+}
 
 bool AuthoringMode::btnProcess_MouseDown(int, int) { return true; }
 

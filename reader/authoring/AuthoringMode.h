@@ -1,9 +1,13 @@
 #pragma once
-// Authoring mode: the switch in the toolbar, the page canvas's mouse while an author draws
-// hotspots, and the hot-list editor window.
+// Authoring mode: the switch in the toolbar, drawing hotspots on the page canvas with the
+// mouse (the rubber band, the new hotspot's row, its link dialog and its placing by type),
+// the in-place link files of drawn boxes, and the hot-list editor window.
 
 #include <QPointer>
 
+#include <functional>
+
+class GetLink;
 class HotList;
 class Pages;
 
@@ -12,10 +16,14 @@ class AuthoringMode {
   explicit AuthoringMode(Pages& pages) : pages_(pages) {}
   ~AuthoringMode();
 
-  // Never claims the press: the drawing timer follows the button.
+  // In authoring mode a press on the page starts a rectangle and claims the press, so that
+  // the drag and the release come here; outside it the press stops sound and video.
   bool Page_MouseDown(int x, int y);
+  void Page_MouseDrag(int x, int y);
+  void Page_MouseUp(int x, int y);
   void Page_MouseMove(int x, int y);
   void Page_MouseEnter();
+  // Follows the pointer while the button is held; settles the rectangle once it is up.
   void tmrDrawHot_Action();
 
   // Takes the press; the release switches the mode.
@@ -33,9 +41,22 @@ class AuthoringMode {
   // Whether the window exists, without making it.
   bool HotListExists() const;
 
+  // Writes the in-place link file of a box drawn on the page (HotLinkText names its
+  // target); a video box's row takes the sized rectangle.
+  void ProcessIPVBox(int left, int top, int width, int height);
+
+  // The link dialog is shown modally; a test installs this to answer it instead.
+  std::function<void(GetLink&)> AnswerLinkDialog;
+
  private:
   void SetFileMenu();
+  void NewHotSpot();
+  void PlaceNewHotSpot();
+  void ShowLinkDialog();
 
   Pages& pages_;
   QPointer<HotList> hotList_;
+  bool buttonDown_ = false;
+  int pointerX_ = 0;
+  int pointerY_ = 0;
 };

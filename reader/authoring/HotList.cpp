@@ -15,9 +15,11 @@
 #include <algorithm>
 
 #include "app/App.h"
+#include "app/AuthorSettings.h"
 #include "app/BookConfiguration.h"
 #include "app/BookStartup.h"
 #include "app/BuiltInKeys.h"
+#include "authoring/AutoIPW.h"
 #include "authoring/BookSettings.h"
 #include "authoring/InPlaceLinks.h"
 #include "display/PageDisplay.h"
@@ -28,8 +30,8 @@
 #include "platform/PathGuard.h"
 #include "platform/PngImporter.h"
 #include "platform/Volume.h"
+#include "window/ControlDesign.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 
 using hotspots::RecordKind;
 using hotspots::Trunc;
@@ -46,7 +48,7 @@ const QString kCouldNotWrite = QStringLiteral("Could not write file: ");
 // The system font at 11, as the layout's control sizes were drawn for it (11 pixels).
 QFont listFont() {
   QFont f = QApplication::font();
-  f.setPixelSize(11);
+  design::SetDesignFontSize(f, 11);
   return f;
 }
 
@@ -326,7 +328,7 @@ void HotList::Event_Open() {
   PlaceChildren();
   const int mode = s.IPSizingMode;
   // An unknown mode sizes nothing, as Free does.
-  rbIPSizing[mode >= 0 && mode <= 3 ? mode : 0]->setChecked(true);
+  rbIPSizing[AuthorSettings::SizingModeChoice(mode)]->setChecked(true);
   s.IPSizingMode = mode;
   s.RedrawHotSpotRow = -1;
   MovingRowFlag = false;
@@ -608,7 +610,10 @@ void HotList::pbMoveDown_Action() {
   MovingRowFlag = false;
 }
 
-void HotList::pbAutoIPW_Action() { pending::ShowAutoIPWWindow(pages_); }
+void HotList::pbAutoIPW_Action() {
+  AutoIPW tool(pages_, this);
+  tool.exec();
+}
 
 // ---- Book settings ----
 

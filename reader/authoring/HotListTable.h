@@ -56,6 +56,7 @@ class HotListTable : public QTableView {
   void AddRow(const QStringList& cells) { model_.AddRow(cells); }
   void RemoveRow(int row) { model_.RemoveRow(row); }
   void DeleteAllRows() { model_.DeleteAllRows(); }
+  QStringList Row(int row) const { return model_.Row(row); }
   // Makes one row the selected row of the list (-1: none).
   void SelectRow(int row);
   int SelectedRow() const;

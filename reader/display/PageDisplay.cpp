@@ -29,6 +29,7 @@
 #include "display/PackedPageStore.h"
 #include "display/PageLabels.h"
 #include "study/StudyAids.h"
+#include "window/ControlDesign.h"
 #include "window/Pages.h"
 #include "menus/KeyboardPolling.h"
 #include "tracking/ActivityStatements.h"
@@ -102,7 +103,8 @@ class PageDisplay::WindowEvents : public QObject {
       case QEvent::Wheel: {
         auto* w = static_cast<QWheelEvent*>(e);
         const QPoint at = w->position().toPoint();
-        d_.Event_MouseWheel(at.x(), at.y(), -w->angleDelta().x() / 120, -w->angleDelta().y() / 120);
+        const QPoint steps = wheel_.Take(w);
+        d_.Event_MouseWheel(at.x(), at.y(), steps.x(), steps.y());
         return true;
       }
       case QEvent::KeyPress:
@@ -114,6 +116,7 @@ class PageDisplay::WindowEvents : public QObject {
 
  private:
   PageDisplay& d_;
+  WheelSteps wheel_;
 };
 
 PageDisplay::PageDisplay(Pages& pages) : pages_(pages), events_(std::make_unique<WindowEvents>(*this)) {
@@ -311,7 +314,7 @@ void PageDisplay::ShowNav(bool show) {
 void PageDisplay::SetButtonFontSize() {
   for (ListBox* list : pages_.lstKeyTermsA) {
     QFont f = list->font();
-    f.setPointSize(11);
+    design::SetDesignFontSize(f, 11);
     list->setFont(f);
   }
 }
@@ -626,6 +629,8 @@ void PageDisplay::ZoomPage() {
 void PageDisplay::PositionNavToolBar() {
   Pages& p = pages_;
   Settings& s = settings();
+  // The layout works in plain pixels; the zoom comes back at its end.
+  s.ZoomFactor = 1;
   auto item = [](const QWidget* w) { return navbar::Item{WindowLeft(w), w->width(), Vis(w)}; };
   navbar::Bar b;
   b.next = item(p.btnNext);
@@ -767,6 +772,7 @@ QPixmap PageDisplay::DecodeCached(const platform::FolderItem& file, int record, 
 QPixmap PageDisplay::ObtainPagePicture() {
   Pages& p = pages_;
   Settings& s = settings();
+  pageFetchReported_ = false;
   if (IsLocalBook()) {
     if (p.BulkPages) {
       const QSize canvas(p.CoverWidth * s.ZoomSetting, p.CoverHeight * s.ZoomSetting);
@@ -777,7 +783,8 @@ QPixmap PageDisplay::ObtainPagePicture() {
   p.LocalFile = BookFolder().Child(p.curPagename);
   // An empty copy is a failed fetch of an earlier run: fetch it again.
   if (p.LocalFile.Exists() && p.LocalFile.Length() == 0) p.LocalFile.Delete();
-  if (!p.LocalFile.Exists() && s.TempFolderWritable) DownloadWebFile(p, s.PageLoc, p.curPagename, p.LocalFile);
+  if (!p.LocalFile.Exists() && s.TempFolderWritable)
+    DownloadWebFile(p, s.PageLoc, p.curPagename, p.LocalFile, true, &pageFetchReported_);
   return DecodeCached(p.LocalFile, 0, QSize());
 }
 
@@ -825,8 +832,10 @@ void PageDisplay::LoadPage() {
     // The program cannot go on without the page; it says so before it ends.
     if (!p.QuickExitFlag) {
       p.QuickExitFlag = true;
-      platform::host().MsgBox(QStringLiteral("The page file is missing or invalid. Cannot continue."),
-                              platform::Icon::Stop, platform::Buttons::Ok, s.BookTitle);
+      // A failed download has said what went wrong already.
+      if (!pageFetchReported_)
+        platform::host().MsgBox(QStringLiteral("The page file is missing or invalid. Cannot continue."),
+                                platform::Icon::Stop, platform::Buttons::Ok, s.BookTitle);
     }
     platform::host().Quit();
   } else {

@@ -126,6 +126,7 @@ class PageDisplay {
 
   Pages& pages_;
   std::unique_ptr<WindowEvents> events_;
+  bool pageFetchReported_ = false;  // the page's download failed and said so
   QPixmap backdrop_;
   // The last few decoded page pictures, by file, record and size; a file that changed on
   // disk no longer matches.

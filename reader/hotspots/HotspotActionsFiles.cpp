@@ -43,7 +43,9 @@ void HotspotActions::CopyFileFromBookFolder(const QString& name) {
                       QLatin1Char('\n'),
                   Icon::None, Buttons::OkCancel, QStringLiteral("Copy File")) != Answer::Ok)
     return;
-  const QString chosen = host.SelectFolderDialog(QStringLiteral("Copy File"), platform::DocumentsFolder().AbsolutePath());
+  const QString chosen = host.SelectFolderDialog(QStringLiteral("Copy File"), platform::DocumentsFolder().AbsolutePath(),
+                                                 QStringLiteral("Select the Destionation Folder"),
+                                                 QStringLiteral("Select"));
   if (chosen.isEmpty()) return;
 
   const platform::FolderItem folder(chosen);
@@ -88,11 +90,10 @@ void HotspotActions::SecondBook(const Click& c) {
                             QStringLiteral("\" cannot be found beside this book, so it was not opened."));
     return;
   }
-  const QString token = p.launch().WriteSecondaryVLPLaunchFile(link.position);
+  p.launch().WriteSecondaryVLPLaunchFile(link.position);
   // The second reader is this program, opened on the second book's folder.
-  platform::host().StartProgram(
-      QCoreApplication::applicationFilePath(),
-      {folder->AbsolutePath(), QLatin1String(SecondaryLaunch::kTokenArgument), token}, folder->AbsolutePath());
+  platform::host().StartProgram(QCoreApplication::applicationFilePath(), {folder->AbsolutePath()},
+                                folder->AbsolutePath());
 }
 
 void HotspotActions::Image(const Click& c) {

@@ -274,7 +274,7 @@ void HotspotLoader::PlaceField(int row, RecordKind kind) {
                   height);
   if (s.VLFBookFlag) {
     QFont font = QApplication::font();
-    font.setPointSizeF(CalcFieldTextSize(height));
+    design::SetDesignFontSize(font, CalcFieldTextSize(height));
     field->setFont(font);
   }
   field->Tag = p.lbDat.Cell(row, 5);

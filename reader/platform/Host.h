@@ -36,7 +36,9 @@ class Host {
   virtual QString OpenFileDialog(const QString& caption, const QString& startFolder, const QString& filter) = 0;
   virtual QString SaveFileDialog(const QString& caption, const QString& startFolder,
                                  const QString& suggestedName, const QString& filter) = 0;
-  virtual QString SelectFolderDialog(const QString& caption, const QString& startFolder) = 0;
+  // A folder dialog may carry a prompt above its list and a caption of its accept button.
+  virtual QString SelectFolderDialog(const QString& caption, const QString& startFolder,
+                                     const QString& prompt = QString(), const QString& acceptCaption = QString()) = 0;
 
   // Opens a page or a file in the desktop's default program (the browser for pages).
   virtual bool OpenUrl(const QUrl& url) = 0;

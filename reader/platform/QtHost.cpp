@@ -117,8 +117,17 @@ QString QtHost::SaveFileDialog(const QString& caption, const QString& startFolde
   return QFileDialog::getSaveFileName(nullptr, caption, start, filter);
 }
 
-QString QtHost::SelectFolderDialog(const QString& caption, const QString& startFolder) {
-  return QFileDialog::getExistingDirectory(nullptr, caption, startFolder);
+QString QtHost::SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt,
+                                   const QString& acceptCaption) {
+  if (prompt.isEmpty() && acceptCaption.isEmpty()) return QFileDialog::getExistingDirectory(nullptr, caption, startFolder);
+  // The desktop's own dialog takes no captions of ours, so Qt's dialog shows them.
+  QFileDialog dialog(nullptr, caption, startFolder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (!prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, prompt);
+  if (!acceptCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, acceptCaption);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().constFirst();
 }
 
 bool QtHost::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }

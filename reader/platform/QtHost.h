@@ -21,7 +21,8 @@ class QtHost : public QObject, public Host {
   QString OpenFileDialog(const QString& caption, const QString& startFolder, const QString& filter) override;
   QString SaveFileDialog(const QString& caption, const QString& startFolder, const QString& suggestedName,
                          const QString& filter) override;
-  QString SelectFolderDialog(const QString& caption, const QString& startFolder) override;
+  QString SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt = QString(),
+                             const QString& acceptCaption = QString()) override;
 
   bool OpenUrl(const QUrl& url) override;
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;

@@ -46,8 +46,9 @@ QString ScriptedHost::SaveFileDialog(const QString& caption, const QString& star
   return takeOr(saveFileAnswers, QString());
 }
 
-QString ScriptedHost::SelectFolderDialog(const QString& caption, const QString& startFolder) {
-  fileDialogs.append({Dialog::Folder, caption, startFolder, QString()});
+QString ScriptedHost::SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt,
+                                         const QString& acceptCaption) {
+  fileDialogs.append({Dialog::Folder, caption, startFolder, QString(), prompt, acceptCaption});
   return takeOr(folderAnswers, QString());
 }
 

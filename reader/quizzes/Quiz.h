@@ -1,11 +1,15 @@
 #pragma once
 // The practice-quiz window: the untimed twin of the test window, with its study-guide
-// button and without the time row. It holds its layout and properties; asking, checking
-// and the study guide are not built yet, so it opens over its bank as a bare window that
-// its close button or frame closes.
+// button and without the time row. The student answers, checks the whole quiz (which
+// scores it and records the score once), browses the marked questions with their feedback
+// and opens the study guide page. Closing before the check records nothing.
 
 #include <QDialog>
 #include <QStringList>
+#include <QVector>
+
+#include "platform/FolderItem.h"
+#include "quizzes/BankFiles.h"
 
 class Canvas;
 class EditFieldTag;
@@ -42,7 +46,38 @@ class Quiz : public QDialog {
   EditFieldTag* efSA = nullptr;
   QLabel* stComment1 = nullptr;
 
+  // Shows the window modally after its opening (unless the opening closed it).
+  void Run();
+
+  // ---- Handlers ----
+  void rbMC_Action(int index);
+  bool rbMCText_MouseDown(int index, int x, int y);
+  bool buttonbar_KeyDown(const QString& key);
   bool btnqClose_MouseDown(int x, int y);
+  bool btnqBack_MouseDown(int x, int y);
+  bool btnqNext_MouseDown(int x, int y);
+  bool btnqCheck_MouseDown(int x, int y);
+  bool btnqStudy_MouseDown(int x, int y);
+  void rbTrue_Action();
+  void rbFalse_Action();
+  bool efSA_KeyDown(const QString& key);
+
+  void Event_Open();
+  bool Event_KeyDown(const QString& key);
+  void Event_Close();
+  void CalculateScore();
+  void DownloadWebFile(const QString& location, const QString& name, const platform::FolderItem& file);
+  void LoadGraphics();
+  void SaveAnswers();
+  void SaveScore();
+  void ShowQuestion();
+  void ShowSavedAnswer();
+
+  // Every close of the dialog (accept, reject, done, the frame) runs the close handling once.
+  void done(int result) override;
+  bool IsClosed() const { return closed_; }
+  // The study guide page last written ("" before the first).
+  QString StudyGuidePath;
 
   // ---- Properties ----
   bool AlreadyPrompted = false;
@@ -59,11 +94,24 @@ class Quiz : public QDialog {
   QString PercentScore;
   QString QuizTitle;
   QString WebFile;
-  QStringList FAnswer, qMCAnswer, qMCOptA, qMCOptB, qMCOptC, qMCOptD, qQuestion, qReviewTopic, qSAAnswer, qTFAnswer,
-      qType, qyourAnswer, randQ, Scored;
+  // The questions, element n for question n (element 0 stays empty).
+  QVector<quizzes::TestBankRecord> questions;
+  QStringList FAnswer, qyourAnswer, randQ, Scored;
+  QVector<bool> ScoredOK;  // the verdict itself, whatever words the interface texts give it
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void clearOptions();
+  void setTrueFalse(bool t, bool f);
+  void showQuestion(bool reportUnknown);
+  void closeWindow();
+
   Pages* pages_;
+  bool closed_ = false;
+  bool preTest_ = false;  // PreTestFlag as the quiz opened
 };
 
 // The one Quiz window: made on first use, gone once released after it closed.

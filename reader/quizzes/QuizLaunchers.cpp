@@ -110,10 +110,15 @@ bool QuizLaunchers::AskToStartTest() {
 }
 
 void QuizLaunchers::RunTest() {
+  // While a window opens (its pictures may be fetched) other clicks still arrive; a second
+  // launch must not replace the window being opened.
+  if (windowOpen_) return;
+  windowOpen_ = true;
   // A window left from an earlier test (it closed, or the reader was being shut) goes.
   ReleaseTestWindow();
   TestWindow(&pages_).Run();
   ReleaseTestWindow();
+  windowOpen_ = false;
 }
 
 bool QuizLaunchers::btnQuiz_MouseDown(int, int) {
@@ -175,9 +180,12 @@ bool QuizLaunchers::btnFinal_MouseDown(int, int) {
 // ---- Windows and pages ----
 
 void QuizLaunchers::ShowQuizWindow(const QString&) {
+  if (windowOpen_) return;
+  windowOpen_ = true;
   ReleaseQuizWindow();
-  QuizWindow(&pages_).exec();
+  QuizWindow(&pages_).Run();
   ReleaseQuizWindow();
+  windowOpen_ = false;
 }
 
 void QuizLaunchers::PrepareLocalHTMLQuiz(const platform::FolderItem& page) { ::PrepareLocalHTMLQuiz(page); }

@@ -52,4 +52,5 @@ class QuizLaunchers {
   void MidtermOrFinal(const QString& stem, bool focusAfter);
 
   Pages& pages_;
+  bool windowOpen_ = false;  // a quiz or test window is open or opening
 };

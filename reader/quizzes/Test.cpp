@@ -14,8 +14,8 @@
 #include "platform/PathGuard.h"
 #include "platform/PngImporter.h"
 #include "questions/AnswerChecking.h"
+#include "quizzes/QuizBar.h"
 #include "quizzes/TestSelection.h"
-#include "web/FileFetch.h"
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
@@ -184,6 +184,9 @@ void Test::Run() {
 
 void Test::Event_Open() {
   Settings& s = settings();
+  // Taken before the pictures load: a fetch lets other clicks run, which may launch again.
+  const QString bank = s.QuizBankText;
+  const bool preTest = s.PreTestFlag;
   if (pages_) pages_->PollTimer->SetEnabled(false);
   if (s.PlatformName == QLatin1String("Mac")) {
     for (int k = 1; k <= 4; ++k) {
@@ -203,7 +206,7 @@ void Test::Event_Open() {
 
   LoadGraphics();
 
-  const quizzes::TestPlan plan = quizzes::PlanTest(s.QuizBankText);
+  const quizzes::TestPlan plan = quizzes::PlanTest(bank);
   QuizTitle = plan.title;
   setWindowTitle(QuizTitle);
   randQ = plan.records;
@@ -212,7 +215,7 @@ void Test::Event_Open() {
   stMinutesLeft->setText(QString::number(MaxMinutes));
   pbTimer->setMaximum(MaxMinutes);
   quizzes::Shuffle(randQ);
-  questions = quizzes::TakeQuestions(randQ, qTotal, s.PreTestFlag);
+  questions = quizzes::TakeQuestions(randQ, qTotal, preTest);
   qyourAnswer = QStringList(qTotal + 1, QString());
   FAnswer = QStringList(qTotal + 1, QString());
   btnqStudy->setVisible(false);
@@ -525,58 +528,17 @@ void Test::keyPressEvent(QKeyEvent* e) {
 // ---- Pictures and web files ----
 
 void Test::LoadGraphics() {
-  const Settings& s = settings();
-  const platform::FolderItem book = s.ProgramFolder.Child(s.BookFileName);
-  const bool local = s.PageLoc.compare(QLatin1String("Local"), Qt::CaseInsensitive) == 0;
-  const int z = std::max(1, s.ZoomFactor);
-  struct Row {
-    const char* file;
-    Canvas* control;
-  };
-  const Row rows[] = {{"buttonbar.png", buttonbar}, {"btnqClose.png", btnqClose}, {"btnqBack.png", btnqBack},
-                      {"btnqNext.png", btnqNext},   {"btnqCheck.png", btnqCheck}, {"btnqStudy.png", btnqStudy}};
-  Canvas* previous = nullptr;
-  for (const Row& r : rows) {
-    const QString name = QString::fromLatin1(r.file);
-    const platform::FolderItem file = book.Child(name);
-    if (!local && !file.Exists() && s.TempFolderWritable) DownloadWebFile(s.PageLoc, name, file);
-    const QImage picture = platform::PngImporter::OpenFromFile(book.Child(name));
-    if (!picture.isNull()) r.control->SetBackdrop(QPixmap::fromImage(picture));
-    if (r.control == buttonbar) {
-      r.control->move(0, r.control->y());
-    } else {
-      // A picture that is missing leaves the button its design width.
-      if (!picture.isNull()) r.control->resize(picture.width() * z, r.control->height());
-      const int left = previous == buttonbar ? previous->x() + 10 * z : previous->x() + previous->width();
-      r.control->move(left, r.control->y());
-    }
-    previous = r.control;
-  }
+  Canvas* const buttons[5] = {btnqClose, btnqBack, btnqNext, btnqCheck, btnqStudy};
+  quizzes::LoadButtonBar(buttonbar, buttons, [this](const QString& location, const QString& name,
+                                                    const platform::FolderItem& file) {
+    DownloadWebFile(location, name, file);
+  });
 }
 
 void Test::DownloadWebFile(const QString& location, const QString& name, const platform::FolderItem&) {
-  const Settings& s = settings();
-  if (!s.TempFolderWritable) return;
-  const std::optional<platform::FolderItem> dest = platform::SafeChild(s.ProgramFolder.Child(s.BookFileName), name);
+  if (!settings().TempFolderWritable) return;
   HTTPTransferStatus.clear();
-  WebFile = location + name;
-  if (WebFile.isEmpty() || !dest) {
-    HTTPTransferStatus = QStringLiteral("Path error");
-  } else {
-    const web::FetchResult r = web::FetchFile(*HTTPSocket1, QUrl(WebFile), dest->Path());
-    if (r.Ok())
-      HTTPTransferStatus = QStringLiteral("OK");
-    else if (r.httpStatus == 404)
-      HTTPTransferStatus = QStringLiteral("404");
-    else if (r.httpStatus == 403)
-      HTTPTransferStatus = QStringLiteral("Path error");
-    else if (r.httpStatus != 0)
-      HTTPTransferStatus = QStringLiteral("HTTP ") + QString::number(r.httpStatus);
-    else
-      HTTPTransferStatus = QStringLiteral("Socket Error: ") + r.status;
-  }
-  if (HTTPTransferStatus != QLatin1String("OK"))
-    platform::host().MsgBox(QStringLiteral("Error during HTTP file transfer: ") + HTTPTransferStatus);
+  HTTPTransferStatus = quizzes::FetchBookFile(*HTTPSocket1, location, name, &WebFile);
 }
 
 // ---- The one window ----

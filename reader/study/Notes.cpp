@@ -13,6 +13,7 @@
 #include "platform/SpecialFolders.h"
 #include "study/StudyFormats.h"
 #include "tracking/TrackingDialog.h"
+#include "window/ControlDesign.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
 
@@ -23,10 +24,9 @@ QPointer<Notes>& instance() {
   return notes;
 }
 
-// Design sizes are in screen points of one pixel each.
 QFont NotesFont() {
   QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(13);
+  design::SetDesignFontSize(f, 13);
   return f;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "tracking/IdentityFilter.h"
 #include "tracking/TrackingStore.h"
+#include "window/ControlDesign.h"
 #include "window/Controls.h"
 
 GetInstructorID::GetInstructorID(const Pages* pages) : TrackingDialog(352, 163, true), pages_(pages) {
@@ -31,7 +32,7 @@ void GetInstructorID::CreateControls() {
                                     "as your instructor's e-mail address."),
                      11, 8, 330, 47, true);
   QFont infoFont = stInfo->font();
-  infoFont.setPointSize(10);
+  design::SetDesignFontSize(infoFont, 10);
   stInfo->setFont(infoFont);
   Timer1 = new QTimer(this);
   Timer1->setInterval(500);
@@ -40,7 +41,7 @@ void GetInstructorID::CreateControls() {
   pbCancel = MakeButton(QStringLiteral("Ca&ncel"), 241, 123, 100, 20);
   stID1 = MakeLabel(QStringLiteral("Instructor ID must be ASCII characters only."), 11, 83, 267, 20, false);
   QFont hintFont = stID1->font();
-  hintFont.setPointSize(9);
+  design::SetDesignFontSize(hintFont, 9);
   stID1->setFont(hintFont);
   setTabOrder(efInstructorID, pbContinue);
   setTabOrder(pbContinue, pbCancel);

@@ -1,17 +1,12 @@
 #include "ResultMessage.h"
 
-#include <QRegularExpression>
+#include "hotspots/HotSpotRecord.h"
 
 namespace tracking {
 
 namespace {
 
 constexpr int kMaxFieldLength = 200;
-
-bool isWholeNumber(const QString& field) {
-  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-  return digits.match(field).hasMatch();
-}
 
 bool isPlainField(const QString& field) {
   if (field.size() > kMaxFieldLength) return false;
@@ -39,9 +34,9 @@ ResultMessage ParseResultMessage(const QString& text) {
 bool CarriesResult(const ResultMessage& m) {
   for (const QString* f : {&m.title, &m.date, &m.time, &m.possible, &m.correct, &m.score})
     if (!isPlainField(*f)) return false;
-  if (!isWholeNumber(m.possible) || !isWholeNumber(m.correct)) return false;
-  const qint64 possible = m.possible.toLongLong();
-  return possible > 0 && m.correct.toLongLong() <= possible;
+  // Only the possible count decides; the activity's own forms ("10.0", "10 pts", an empty
+  // correct count) are stored as sent.
+  return hotspots::Val(m.possible) > 0;
 }
 
 QString ClipboardResultTitle(const QString& title, const QString& titleID) {

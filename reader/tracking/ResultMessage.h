@@ -27,10 +27,10 @@ bool IsHandOffText(const QString& text);
 // ignored.
 ResultMessage ParseResultMessage(const QString& text);
 
-// Whether the message carries a result that may be recorded: possible a whole number
-// above 0, correct a whole number not above it, and every field short and free of
-// control characters. Anything on the clipboard can look like a message, so a bogus
-// one is dropped like a message without a result.
+// Whether the message carries a result that may be recorded: possible reads as a number
+// above 0 (its leading number), and every field is short and free of control characters.
+// Anything on the clipboard can look like a message, so one with such a field is dropped
+// like a message without a result. The other fields are taken as sent.
 bool CarriesResult(const ResultMessage& message);
 
 // The record's title: the book's ID and a blank in front unless the title already begins

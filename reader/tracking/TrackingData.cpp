@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "tracking/IdentityFilter.h"
 #include "tracking/TrackingText.h"
+#include "window/ControlDesign.h"
 #include "window/Controls.h"
 
 TrackingData::TrackingData(QWidget* over) : TrackingDialog(450, 201, true), over_(over) {
@@ -44,7 +45,7 @@ void TrackingData::CreateControls() {
   QObject::connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
   stID1 = MakeLabel(QStringLiteral("Student ID must be ASCII characters only."), 187, 85, 243, 20, false);
   QFont hint = stID1->font();
-  hint.setPointSize(9);
+  design::SetDesignFontSize(hint, 9);
   stID1->setFont(hint);
   setTabOrder(efFirstname, efLastname);
   setTabOrder(efLastname, efID);

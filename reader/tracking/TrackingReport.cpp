@@ -60,27 +60,27 @@ QStringList TrackingReportLines(const QString& trackingText, const QString& book
                esc(bookTitle) + QStringLiteral("</TD></TR></TABLE><br>")
         << QStringLiteral("<TABLE CELLSPACING=0 BORDER=0 CELLPADDING=1 WIDTH=397><TR><TD WIDTH=") + q +
                QStringLiteral("44%") + q + QStringLiteral("VALIGN=TOP>")
-        << QStringLiteral("<P>") + esc(l.Msg_QuizGuide_Name) + QStringLiteral("</TD><TD WIDTH=") + q +
+        << QStringLiteral("<P>") + l.Msg_QuizGuide_Name + QStringLiteral("</TD><TD WIDTH=") + q +
                QStringLiteral("60%") + q + QStringLiteral("VALIGN=TOP><P>") + esc(student.first) + QLatin1Char(' ') +
                esc(student.last) + QStringLiteral("</TD></TR><TR><TD WIDTH=") + q + QStringLiteral("40%") + q +
                QStringLiteral("VALIGN=TOP>")
-        << QStringLiteral("<P>") + esc(l.Msg_QuizGuide_StudentID) + QStringLiteral("</TD><TD WIDTH=") + q +
+        << QStringLiteral("<P>") + l.Msg_QuizGuide_StudentID + QStringLiteral("</TD><TD WIDTH=") + q +
                QStringLiteral("60%") + q + QStringLiteral("VALIGN=TOP><P>") + esc(student.id) +
                QStringLiteral("</TD></TR><TR><TD WIDTH=") + q + QStringLiteral("40%") + q + QStringLiteral("VALIGN=TOP>")
-        << QStringLiteral("<P>") + esc(l.Msg_QuizGuide_Section) + QStringLiteral("</TD><TD WIDTH=") + q +
+        << QStringLiteral("<P>") + l.Msg_QuizGuide_Section + QStringLiteral("</TD><TD WIDTH=") + q +
                QStringLiteral("60%") + q + QStringLiteral("VALIGN=TOP><P>") + esc(student.section) +
                QStringLiteral("</TD></TR><TR><TD WIDTH=") + q + QStringLiteral("80%") + q + QStringLiteral("VALIGN=TOP>")
-        << QStringLiteral("<P>") + esc(l.Msg_QuizGuide_TrackingFile) + QStringLiteral("</TD></table>") +
+        << QStringLiteral("<P>") + l.Msg_QuizGuide_TrackingFile + QStringLiteral("</TD></table>") +
                esc(trackingPath)
         << QString() << QString() << QString()
         << QStringLiteral("<TABLE BORDER=1><TR ALIGN=LEFT VALIGN=BOTTOM><TH WIDTH = 25 HEIGHT = 15>#</TH><TH  WIDTH = "
                           "300 HEIGHT = 15>") +
-               esc(l.Msg_QuizGuide_Activity) + QStringLiteral("</TH><TH WIDTH = 75 HEIGHT = 15>") +
-               esc(l.Msg_QuizGuide_Date) + QStringLiteral("</TH><TH WIDTH = 35 HEIGHT = 15>") +
-               esc(l.Msg_QuizGuide_Time) + QStringLiteral("</TH><TH WIDTH = 75 HEIGHT = 15>") +
-               esc(l.Msg_QuizGuide_ResultsCorrect) + QStringLiteral("</TH><TH WIDTH = 75 HEIGHT = 15>") +
-               esc(l.Msg_QuizGuide_ResultsPointsPossible) + QStringLiteral("</TH><TH WIDTH = 75 HEIGHT = 15>") +
-               esc(l.Msg_QuizGuide_ResultsScore) + QStringLiteral("</TH></TR>");
+               l.Msg_QuizGuide_Activity + QStringLiteral("</TH><TH WIDTH = 75 HEIGHT = 15>") +
+               l.Msg_QuizGuide_Date + QStringLiteral("</TH><TH WIDTH = 35 HEIGHT = 15>") +
+               l.Msg_QuizGuide_Time + QStringLiteral("</TH><TH WIDTH = 75 HEIGHT = 15>") +
+               l.Msg_QuizGuide_ResultsCorrect + QStringLiteral("</TH><TH WIDTH = 75 HEIGHT = 15>") +
+               l.Msg_QuizGuide_ResultsPointsPossible + QStringLiteral("</TH><TH WIDTH = 75 HEIGHT = 15>") +
+               l.Msg_QuizGuide_ResultsScore + QStringLiteral("</TH></TR>");
 
   const QString cell = QStringLiteral("</TD><TD WIDTH = 75 HEIGHT = 15>");
   for (int i = 0; i < kept.size(); ++i) {

@@ -1,8 +1,9 @@
 #pragma once
 // The tracking report page: the student header and one table row per recorded result,
-// issue responses left out. Every text from the tracking file, the book and the
-// interface texts is put into the page as text, never as markup: results arrive from
-// any program that writes the clipboard.
+// issue responses left out. Every text from the tracking file, the book's title and the
+// tracking path is put into the page as text, never as markup: results arrive from any
+// program that writes the clipboard. The labels are the book's own and go in as the book
+// gives them, markup included.
 
 #include <QDateTime>
 #include <QString>

@@ -193,8 +193,9 @@ QUrl JoinedAddress(const QString& location, const QString& name) {
 }  // namespace web
 
 bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileName,
-                     const platform::FolderItem& /*target*/, bool report) {
+                     const platform::FolderItem& /*target*/, bool report, bool* reported) {
   Settings& s = settings();
+  if (reported) *reported = false;
   pages.SWFNotFound = false;
   if (!s.TempFolderWritable) return false;
   pages.WebFile = location + fileName;
@@ -222,6 +223,7 @@ bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileN
   if (pages.WebFile.right(3).toUpper() == QLatin1String("SWF")) {
     pages.SWFNotFound = true;
   } else if (report) {
+    if (reported) *reported = true;
     platform::host().MsgBox(QStringLiteral("Error during HTTP file transfer: ") + pages.HTTPTransferStatus +
                             QLatin1Char('\n') + QStringLiteral("File: ") + pages.WebFile);
   }

@@ -75,6 +75,7 @@ QUrl JoinedAddress(const QString& location, const QString& name);
 // no part in the transfer), when the temporary folder may be written. Sets WebFile and
 // HTTPTransferStatus; a failed SWF fetch sets SWFNotFound; any other failure is shown as
 // "Error during HTTP file transfer: …" unless report is false. fileName must be a bare
-// name. Returns whether the file arrived.
+// name. Returns whether the file arrived; a non-null reported tells whether a failure was
+// shown.
 bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileName,
-                     const platform::FolderItem& target, bool report = true);
+                     const platform::FolderItem& target, bool report = true, bool* reported = nullptr);

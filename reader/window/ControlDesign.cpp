@@ -30,11 +30,14 @@ void SetBackColour(QWidget* control, const QColor& colour) {
   control->setPalette(pal);
 }
 
+void SetDesignFontSize(QFont& font, int size) {
+  if (size > 0) font.setPixelSize(size);
+}
+
 void SetFont(QWidget* control, int pointSize, bool bold, const QString& family) {
   QFont f = control->font();
   if (!family.isEmpty()) f.setFamily(family);
-  // Design sizes are in screen points of one pixel each, as the layout was drawn.
-  if (pointSize > 0) f.setPixelSize(pointSize);
+  SetDesignFontSize(f, pointSize);
   f.setBold(bold);
   control->setFont(f);
 }

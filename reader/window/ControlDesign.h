@@ -6,6 +6,7 @@
 #include <QString>
 
 class Canvas;
+class QFont;
 class EditFieldTag;
 class Pages;
 class QWidget;
@@ -21,6 +22,10 @@ void Place(QWidget* control, const QString& name, int index, int left, int top, 
 
 void SetTextColour(QWidget* control, const QColor& colour);
 void SetBackColour(QWidget* control, const QColor& colour);
+// Every design font size goes through here: design sizes are pixels (one design point is
+// one screen pixel, as the layouts were drawn), whatever the screen's dots per inch.
+// A size of 0 or less keeps the font's size.
+void SetDesignFontSize(QFont& font, int size);
 // A font size of 0 keeps the platform's default size.
 void SetFont(QWidget* control, int pointSize, bool bold, const QString& family = QString());
 

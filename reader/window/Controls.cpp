@@ -20,9 +20,30 @@ QString KeyText(const QKeyEvent* e) {
     case Qt::Key_Up: return QString(QChar(30));
     case Qt::Key_Down: return QString(QChar(31));
     case Qt::Key_Delete: return QString(QChar(127));
+    case Qt::Key_Home: return QString(QChar(1));
+    case Qt::Key_End: return QString(QChar(4));
+    case Qt::Key_PageUp: return QString(QChar(11));
+    case Qt::Key_PageDown: return QString(QChar(12));
     default: break;
   }
-  return e->text();
+  // The filters count an empty key as illegal; a key without text (function keys,
+  // modifiers alone) is none, so it gets a stand-in that no filter holds.
+  const QString text = e->text();
+  return text.isEmpty() ? QString(QChar(kNoTextKey)) : text;
+}
+
+QPoint WheelSteps::Take(const QWheelEvent* e) {
+  auto whole = [](int& rest, int amount, int perStep) {
+    rest += amount;
+    const int steps = rest / perStep;  // toward zero: the rest keeps its sign
+    rest -= steps * perStep;
+    return steps;
+  };
+  const QPoint pixels = e->pixelDelta();
+  if (!pixels.isNull())
+    return {whole(pixels_.rx(), -pixels.x(), kWheelStepPixels), whole(pixels_.ry(), -pixels.y(), kWheelStepPixels)};
+  const QPoint angle = e->angleDelta();
+  return {whole(eighths_.rx(), -angle.x(), 120), whole(eighths_.ry(), -angle.y(), 120)};
 }
 
 template <class Base>
@@ -81,10 +102,8 @@ template <class Base>
 void EventControl<Base>::wheelEvent(QWheelEvent* e) {
   if (events.MouseWheel) {
     const QPoint p = e->position().toPoint();
-    // One wheel step is 120 eighths of a degree; downwards is a positive step.
-    const int dx = -e->angleDelta().x() / 120;
-    const int dy = -e->angleDelta().y() / 120;
-    if (events.MouseWheel(p.x(), p.y(), dx, dy)) {
+    const QPoint steps = wheel_.Take(e);
+    if (events.MouseWheel(p.x(), p.y(), steps.x(), steps.y())) {
       e->accept();
       return;
     }

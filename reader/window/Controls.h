@@ -39,10 +39,27 @@ struct ControlEvents {
 };
 
 // The text a key handler receives: the typed text, or the control character that stands
-// for a non-text key (Backspace 8, Tab 9, Return 13, Enter 3, Esc 27, arrows 28-31,
-// Delete 127). Keys with neither give an empty text.
+// for a non-text key (Home 1, Enter 3, End 4, Backspace 8, Tab 9, Page Up 11, Page Down 12,
+// Return 13, Esc 27, arrows 28-31, Delete 127). Any other key without text gives
+// kNoTextKey, so that a handler never receives an empty text.
 class QKeyEvent;
+inline constexpr char16_t kNoTextKey = 0;
 QString KeyText(const QKeyEvent* event);
+
+// Whole wheel steps out of wheel events of any resolution. A notch is 120 eighths of a
+// degree; fine-step wheels and touchpads send less, so the rest is kept for the next
+// event. Where the event carries a pixel distance, kWheelStepPixels of it make a step (what
+// a notch scrolls the page). Downwards and rightwards are positive steps.
+inline constexpr int kWheelStepPixels = 100;
+class QWheelEvent;
+class WheelSteps {
+ public:
+  QPoint Take(const QWheelEvent* event);
+
+ private:
+  QPoint eighths_;
+  QPoint pixels_;
+};
 
 // Common to every control: its place in a control array and its Tag.
 class ControlInfo {
@@ -70,6 +87,9 @@ class EventControl : public Base, public ControlInfo {
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  WheelSteps wheel_;
 };
 
 // A canvas: a widget with an optional backdrop picture, painted by its Paint handler.

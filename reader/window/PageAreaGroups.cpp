@@ -144,6 +144,8 @@ void CreateControls0(Pages& p) {
   page->events.Paint = [&d](QPainter& g) { d.Page_Paint(g); };
   page->events.MouseDown = [&a](int x, int y) { return a.Page_MouseDown(x, y); };
   page->events.MouseMove = [&a](int x, int y) { a.Page_MouseMove(x, y); };
+  page->events.MouseDrag = [&a](int x, int y) { a.Page_MouseDrag(x, y); };
+  page->events.MouseUp = [&a](int x, int y) { a.Page_MouseUp(x, y); };
   page->events.MouseEnter = [&a] { a.Page_MouseEnter(); };
   page->events.MouseWheel = [&d](int x, int y, int dx, int dy) { return d.Page_MouseWheel(x, y, dx, dy); };
 

@@ -9,7 +9,8 @@ PagePanel::PagePanel(int panelCount, QWidget* parent) : QStackedWidget(parent) {
 void PagePanel::wheelEvent(QWheelEvent* e) {
   if (events.MouseWheel) {
     const QPoint p = e->position().toPoint();
-    if (events.MouseWheel(p.x(), p.y(), -e->angleDelta().x() / 120, -e->angleDelta().y() / 120)) {
+    const QPoint steps = wheel_.Take(e);
+    if (events.MouseWheel(p.x(), p.y(), steps.x(), steps.y())) {
       e->accept();
       return;
     }

@@ -18,4 +18,7 @@ class PagePanel : public QStackedWidget, public ControlInfo {
 
  protected:
   void wheelEvent(QWheelEvent* e) override;
+
+ private:
+  WheelSteps wheel_;
 };

@@ -42,6 +42,4 @@ void SpeakRoutine(Pages&) { ++calls().speakRoutine; }
 void SubmitTrackingData(Pages&) { ++calls().submitTrackingData; }
 
 
-void ShowAutoIPWWindow(Pages&) { ++calls().autoIPW; }
-
 }  // namespace pending

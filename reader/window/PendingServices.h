@@ -19,7 +19,6 @@ struct Calls {
   int pageSpeak = 0;
   int speakRoutine = 0;
   int submitTrackingData = 0;
-  int autoIPW = 0;
   QStringList autoPlayIPV;  // the box arguments, in call order
   QStringList autoPlayIPW;
 };
@@ -43,8 +42,5 @@ void SpeakRoutine(Pages& p);
 // The tracking submission.
 void SubmitTrackingData(Pages& p);
 
-
-// The automatic in-place web tool of authoring mode, shown modally.
-void ShowAutoIPWWindow(Pages& p);
 
 }  // namespace pending

@@ -138,7 +138,8 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
       {"u1.tst",
        [](Dispatch& t) {
          EXPECT_EQ(t.quizWindows.size(), 2);
-         EXPECT_EQ(settings().QuizBankText, QStringLiteral("_TST_|MC|Q1|A1|"));
+         // The marked bank opened the quiz window, whose opening drops the marker and title.
+         EXPECT_EQ(settings().QuizBankText, QStringLiteral("|MC|Q1|A1|"));
        }},
       {"ding.wav", [book](Dispatch& t) { EXPECT_EQ(t.movie, book + QStringLiteral("ding.wav")); }},
       {"song.mp3a",

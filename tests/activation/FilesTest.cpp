@@ -8,6 +8,7 @@
 #include "ActivationFixture.h"
 #include "app/SecondaryLaunch.h"
 #include "app/FolderRightsCheck.h"
+#include "platform/SpecialFolders.h"
 
 namespace {
 
@@ -46,7 +47,16 @@ TEST_F(Files, CopiesAskFirstAndSayWhatHappened) {
   h().folderAnswers.clear();
   Click(QStringLiteral("notes.txt.cpy"));
   EXPECT_EQ(h().messages.size(), 1);
-  EXPECT_EQ(h().fileDialogs.size(), 1);
+  ASSERT_EQ(h().fileDialogs.size(), 1);
+  const auto& dialog = h().fileDialogs[0];
+  const struct {
+    const char* what;
+    QString shown, expected;
+  } captions[] = {{"title", dialog.caption, QStringLiteral("Copy File")},
+                  {"prompt", dialog.prompt, QStringLiteral("Select the Destionation Folder")},
+                  {"button", dialog.acceptCaption, QStringLiteral("Select")},
+                  {"start", dialog.startFolder, platform::DocumentsFolder().AbsolutePath()}};
+  for (const auto& c : captions) EXPECT_EQ(c.shown, c.expected) << c.what;
 
   // A copy into the chosen folder, unlocked there.
   QFile::setPermissions(bookPath(QStringLiteral("notes.txt")), QFile::ReadOwner);
@@ -112,15 +122,13 @@ TEST_F(Files, ASecondBookOpensInThisProgramWithItsLaunchOptions) {
   ASSERT_EQ(h().startedPrograms.size(), 1);
   const auto& started = h().startedPrograms[0];
   EXPECT_EQ(started.program, QCoreApplication::applicationFilePath());
-  ASSERT_EQ(started.arguments.size(), 3);
-  EXPECT_EQ(started.arguments[0], second);
-  EXPECT_EQ(started.arguments[1], QLatin1String(SecondaryLaunch::kTokenArgument));
+  EXPECT_EQ(started.arguments, QStringList{second});
   EXPECT_EQ(started.workingFolder, second);
-  // The options were written for that token, with the position word.
+  // The options were written before the start, with the position word.
   const platform::FolderItem options =
       FolderRightsCheck::PerUserFolder(settings()).Child(QLatin1String(SecondaryLaunch::kFileName));
   const QString text = QString::fromUtf8(options.ReadAll());
-  EXPECT_TRUE(SecondaryLaunch::Accepts(text, started.arguments[2], h().Now().toSecsSinceEpoch()));
+  EXPECT_EQ(text.split(QLatin1Char('|')).size(), 5);
   EXPECT_TRUE(text.contains(QStringLiteral("|RIGHT|")));
   EXPECT_EQ(Activities(), QStringList{QStringLiteral("Volume2|")});
 

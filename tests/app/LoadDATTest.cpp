@@ -60,6 +60,37 @@ TEST_F(LoadDATTest, ReadsTheBookAndAppliesItsKeys) {
   EXPECT_TRUE(m.mnuContentsMenu.Visible());
 }
 
+TEST_F(LoadDATTest, AWebBooksFolderIsNotCleanedAtStartUp) {
+  const QString program = book.folder().AbsolutePath();
+  const struct {
+    const char* name;
+    QStringList lists;  // keep-lists in the program folder, each naming nothing
+  } cases[] = {
+      {"a list under the book's name without extension", {"Book.lst"}},
+      {"a list under the book file's name", {"Book.vlf.lst"}},
+      {"both", {"Book.lst", "Book.vlf.lst"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    book.WriteConfig(QStringLiteral("TITLE|Cell Biology\r\nTITLEID|BIO\r\nPAGELOC|https://books.example/bio/\r\n"));
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Book")));
+    QFile page(program + QStringLiteral("/Book/page1.pag"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("x");
+    page.close();
+    for (const QString& name : c.lists) {
+      QFile list(program + QLatin1Char('/') + name);
+      ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+      list.write("7");  // a well-formed list that names nothing
+    }
+    pages->startup().LoadDAT();
+    EXPECT_EQ(settings().PageLoc, QStringLiteral("https://books.example/bio/"));
+    EXPECT_TRUE(QFile::exists(program + QStringLiteral("/Book/page1.pag")));
+    for (const QString& name : c.lists) QFile::remove(program + QLatin1Char('/') + name);
+  }
+}
+
 TEST_F(LoadDATTest, TitleListBoxesAndAnUntitledBook) {
   book.WriteConfig(QStringLiteral("TITLEID|X"));
   pages->lbTitles.DeleteAllRows();

@@ -261,8 +261,12 @@ TEST_F(SplashScreenTest, TimerOpensTheReaderOnceAndTheReaderClosesTheSplash) {
   EXPECT_TRUE(settings().SplashOpen);
   ASSERT_TRUE(w.Timer1->isActive());
 
+  EXPECT_EQ(w.Timer1->interval(), 1000);
   QElapsedTimer clock;
   clock.start();
+  // Measured from here, not from when the timer started: on a loaded machine part of the
+  // second may already have gone by.
+  const int remaining = w.Timer1->remainingTime();
   qint64 firedAfter = -1;
   // The reader window's start-up closes the splash from inside the timer's action.
   w.showReaderWindow = [&] {
@@ -274,7 +278,7 @@ TEST_F(SplashScreenTest, TimerOpensTheReaderOnceAndTheReaderClosesTheSplash) {
   App::DoEvents(100);
 
   EXPECT_EQ(readerShown, 1);
-  EXPECT_GE(firedAfter, 900);
+  EXPECT_GE(firedAfter, remaining - 50);
   EXPECT_FALSE(settings().SplashOpen);
   EXPECT_FALSE(w.isVisible());
   EXPECT_FALSE(w.Timer1->isActive());

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "DisplayFixture.h"
@@ -319,11 +321,39 @@ TEST_F(WebBook, APageIsFetchedIntoTheCacheOnceAndAFailedFetchLeavesNothing) {
   p().CurPage = 13;
   d().LoadPage();
   EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("page13.pag"))));
-  ASSERT_EQ(host.host.messages.size(), 2);
+  ASSERT_EQ(host.host.messages.size(), 1);
   EXPECT_EQ(host.host.messages[0].text, QStringLiteral("Error during HTTP file transfer: 404\nFile: ") +
                                             settings().PageLoc + QStringLiteral("page13.pag"));
-  EXPECT_EQ(host.host.messages[1].text, QStringLiteral("The page file is missing or invalid. Cannot continue."));
   EXPECT_EQ(QDir(dir.path() + QStringLiteral("/Book")).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(WebBook, AMissingPageGivesOneMessage) {
+  const QString pageMessage = QStringLiteral("The page file is missing or invalid. Cannot continue.");
+  const struct {
+    const char* name;
+    int page;
+    std::function<void()> prepare;
+    QString message;  // the one message shown
+  } cases[] = {
+      {"download refused", 13, [] {}, QStringLiteral("Error during HTTP file transfer: 404")},
+      {"server error", 9,
+       [this] { server.Serve(QStringLiteral("/book/page9.pag"), QByteArrayLiteral("busy"), 503); },
+       QStringLiteral("Error during HTTP file transfer: 503")},
+      {"downloaded, but no picture", 8,
+       [this] { server.Serve(QStringLiteral("/book/page8.pag"), QByteArrayLiteral("not a picture")); }, pageMessage},
+      {"cached copy no picture", 7, [this] { WriteBookFile(QStringLiteral("page7.pag"), "garbage"); }, pageMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.host.messages.clear();
+    p().QuickExitFlag = false;
+    c.prepare();
+    p().CurPage = c.page;
+    d().LoadPage();
+    ASSERT_EQ(host.host.messages.size(), 1);
+    EXPECT_TRUE(host.host.messages[0].text.startsWith(c.message)) << host.host.messages[0].text.toStdString();
+    EXPECT_TRUE(p().QuickExitFlag);
+  }
 }
 
 TEST_F(WebBook, AMissingQuizBankIsFetchedOnceAndItsFailureIsNotShown) {
@@ -343,6 +373,37 @@ TEST_F(WebBook, AMissingQuizBankIsFetchedOnceAndItsFailureIsNotShown) {
   EXPECT_TRUE(host.host.messages.isEmpty());
   EXPECT_TRUE(settings().QuizButtonFile.isEmpty());
   EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("chap1.qiz"))));
+}
+
+TEST_F(WebBook, TheToolbarIsLaidOutAtZoomOne) {
+  MenuItem& chapter = AppObject().MyMenu().mnuChap[1];
+  const QString tag = chapter.Tag;
+  const bool visible = chapter.Visible();
+  chapter.Tag = QStringLiteral("1");
+  chapter.SetVisible(true);
+  settings().ChapterCount = 1;
+  p().LastContentPage = 10;
+  p().CurPage = 2;
+  server.Serve(QStringLiteral("/book/chap1.qiz"), QByteArrayLiteral("bank"));
+  // The quiz bank is fetched from inside the layout: the zoom seen there, for each setting.
+  const struct {
+    int zoomSetting, zoomBefore;
+  } cases[] = {{1, 1}, {2, 2}, {2, 1}, {1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoomSetting * 10 + c.zoomBefore);
+    settings().ZoomSetting = c.zoomSetting;
+    settings().ZoomFactor = c.zoomBefore;
+    QList<int> seen;
+    server.OnRequest = [&seen](const QString&) { seen << settings().ZoomFactor; };
+    QFile::remove(bookPath(QStringLiteral("chap1.qiz")));
+    d().PositionNavToolBar();
+    ASSERT_FALSE(seen.isEmpty());
+    for (const int zoom : seen) EXPECT_EQ(zoom, 1);
+    EXPECT_EQ(settings().ZoomFactor, c.zoomSetting);
+  }
+  server.OnRequest = nullptr;
+  chapter.Tag = tag;
+  chapter.SetVisible(visible);
 }
 
 TEST_F(WebBook, AFetchThatStallsEndsAtItsTimeOut) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "quizzes/BankFiles.h"
+#include "quizzes/QuizLogic.h"
 #include "quizzes/TestSelection.h"
 
 extern const char* const kFuzzSeeds[] = {
@@ -35,5 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quizzes::Shuffle(plan.records);
   for (const quizzes::TestBankRecord& q : quizzes::TakeQuestions(plan.records, plan.qTotal, size % 2 == 1))
     quizzes::ScoreQuestion(q, text.left(3));
+  const quizzes::QuizPlan quiz = quizzes::PlanQuiz(text, size % 3 == 0);
+  const quizzes::QuizTexts none;
+  for (int n = 1; n <= quiz.qTotal(); ++n) {
+    quizzes::QuizFeedback(quiz.questions[n], text.left(2), none);
+    quizzes::ScoreQuizQuestion(quiz.questions[n], text.left(2), none);
+  }
   return 0;
 }

@@ -12,6 +12,8 @@
 #include "authoring/HotList.h"
 #include "hotspots/HotspotLoader.h"
 #include "platform/Volume.h"
+#include "tracking/GetInstructorID.h"
+#include "tracking/TrackingData.h"
 #include "window/ControlDesign.h"
 
 namespace {
@@ -36,7 +38,7 @@ TEST_F(HotspotLoading, AnswerFieldsStandOverTheirRecordsAtTheZoom) {
   Load();
   EditFieldTag* f = p().txtAnswer[0];
   EXPECT_EQ(Bounds(f), QRect(130, 108, 81, 22));
-  EXPECT_DOUBLE_EQ(f->font().pointSizeF(), 15);
+  EXPECT_EQ(f->font().pixelSize(), 15);
   EXPECT_EQ(f->Tag, QStringLiteral("granite^Granite"));
   EXPECT_FALSE(f->isHidden());
   EXPECT_TRUE(f->text().isEmpty());  // the reader types here
@@ -44,7 +46,7 @@ TEST_F(HotspotLoading, AnswerFieldsStandOverTheirRecordsAtTheZoom) {
   settings().ZoomFactor = 2;
   Load();
   EXPECT_EQ(Bounds(f), QRect(230, 158, 161, 42));
-  EXPECT_DOUBLE_EQ(f->font().pointSizeF(), 28);
+  EXPECT_EQ(f->font().pixelSize(), 28);
 
   // Each array counts on its own, in file order; fractions truncate; no number reads as 0.
   settings().ZoomFactor = 1;
@@ -54,9 +56,9 @@ TEST_F(HotspotLoading, AnswerFieldsStandOverTheirRecordsAtTheZoom) {
   EXPECT_EQ(WindowLeft(p().txtAnswer[0]), 10);
   EXPECT_EQ(WindowLeft(p().txtQCM[0]), -3);
   EXPECT_EQ(Bounds(p().txtAnswer[1]), QRect(0, 58, 1, 2));
-  EXPECT_DOUBLE_EQ(p().txtAnswer[1]->font().pointSizeF(), 3);
+  EXPECT_EQ(p().txtAnswer[1]->font().pixelSize(), 3);
   EXPECT_EQ(p().txtAnswerB[0]->height(), 11);
-  EXPECT_DOUBLE_EQ(p().txtAnswerB[0]->font().pointSizeF(), 4);
+  EXPECT_EQ(p().txtAnswerB[0]->font().pixelSize(), 4);
   EXPECT_EQ(p().txtQCM[0]->Tag, QStringLiteral("b"));
   EXPECT_TRUE(p().txtAnswer[2]->isHidden());
 
@@ -328,3 +330,28 @@ TEST_F(HotspotLoading, AuthoringOutlinesColourTheRecordsAndMarkTheSelectedOne) {
 }
 
 }  // namespace
+
+TEST_F(HotspotLoading, EveryDesignFontSizeIsPixels) {
+  Records({"TXT|100|50|80|20|a||", "TXTB|0|0|10|40|b||"});
+  Load();
+  p().display().SetButtonFontSize();
+  TrackingData identity(nullptr);
+  GetInstructorID instructor(nullptr);
+  const struct {
+    const char* name;
+    const QWidget* control;
+    int pixels;
+  } cases[] = {
+      {"answer field, 22 high", p().txtAnswer[0], 15},
+      {"answer field B, 42 high", p().txtAnswerB[0], 28},
+      {"key-term list", p().lstKeyTermsA[0], 11},
+      {"key-term list, last", p().lstKeyTermsA.back(), 11},
+      {"identity hint", identity.stID1, 9},
+      {"instructor prompt", instructor.stInfo, 10},
+      {"instructor hint", instructor.stID1, 9},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.control->font().pixelSize(), c.pixels) << c.name;
+    EXPECT_LT(c.control->font().pointSizeF(), 0) << c.name;  // no point size beside it
+  }
+}

@@ -35,6 +35,12 @@ TEST(InterfaceTextsParse, TakesLinesApart) {
       {"text as written up to the second bar", "MNU_FILE| My Book |ignored|more", {{"MNU_FILE", " My Book "}}},
       {"no bar or nothing after it", "MNU_FILE\r\nMNU_HELP_MENU|", {{"MNU_FILE", ""}, {"MNU_HELP_MENU", ""}}},
       {"a blank before the bar stays in the key", "MNU_FILE |X", {{"MNU_FILE ", "X"}}},
+      {"a LF inside a text of a CR LF file", "MSG_TRACK_MOVEMSG|First\nSecond\r\nMNU_FILE|Book\r\n",
+       {{"MSG_TRACK_MOVEMSG", "First\nSecond"}, {"MNU_FILE", "Book"}}},
+      {"a LF inside a text of a CR file", "MSG_TRACK_MOVEMSG|One\nTwo\n\rMNU_FILE|Book",
+       {{"MSG_TRACK_MOVEMSG", "One\nTwo\n"}, {"MNU_FILE", "Book"}}},
+      {"a LF after a CR LF opens the next line", "MNU_FILE|Book\r\n\nMNU_CONTENTS|Parts", two},
+      {"LF and CR LF mixed", "MNU_FILE|Book\nMNU_CONTENTS|Parts\r\n", {{"MNU_FILE", "Book\nMNU_CONTENTS"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(parsed(c.content), c.expected) << c.name;
 }

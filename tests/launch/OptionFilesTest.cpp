@@ -100,8 +100,9 @@ TEST(AuthorSettingsParse, ReadsModesFromTheFieldsThatArePresent) {
       {"Other|2|1\n", 2, 1},
       {"IPSizingMode|abc|1", 0, 1},
       {"abc", 0, 2},
-      {"IPSizingMode|7|9", 0, 2},  // out of range
-      {"IPSizingMode|-1|0", 0, 2},
+      {"IPSizingMode|7|9", 7, 9},  // taken as written
+      {"IPSizingMode|-1|0", -1, 0},
+      {"IPSizingMode|2px|3 wide\n", 2, 3},
   };
   for (const Case& c : cases) {
     int sizing = 5, outline = 2;
@@ -109,6 +110,10 @@ TEST(AuthorSettingsParse, ReadsModesFromTheFieldsThatArePresent) {
     EXPECT_EQ(sizing, c.sizing) << c.text.toStdString();
     EXPECT_EQ(outline, c.outline) << c.text.toStdString();
   }
+  const struct {
+    int mode, choice;
+  } choices[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {7, 0}, {-1, 0}};
+  for (const auto& c : choices) EXPECT_EQ(AuthorSettings::SizingModeChoice(c.mode), c.choice) << c.mode;
 }
 
 class AuthorSettingsTest : public LaunchTest {};
@@ -130,8 +135,21 @@ TEST_F(AuthorSettingsTest, WritesOneLineAndReadsItBack) {
   EXPECT_EQ(settings().PermRectMode, 1);
 }
 
+TEST_F(AuthorSettingsTest, NothingIsWrittenBackUnlessThisRunReadThem) {
+  const QByteArray stored("IPSizingMode|3|1\n");
+  Write(Prefs(QStringLiteral("BIO1-options.dat")), stored);
+  // An exit during start-up, before the settings were read, keeps the stored file.
+  pages->launch().WriteAuthorSettings();
+  EXPECT_EQ(Read(Prefs(QStringLiteral("BIO1-options.dat"))), stored);
+  pages->launch().ReadAuthorSettings();
+  settings().PermRectMode = 2;
+  pages->launch().WriteAuthorSettings();
+  EXPECT_EQ(Read(Prefs(QStringLiteral("BIO1-options.dat"))), QByteArray("IPSizingMode|3|2\n"));
+}
+
 TEST_F(AuthorSettingsTest, ATitleIdLeadingOutOfTheFolderWritesNothing) {
   settings().TitleID = QStringLiteral("../BIO1");
+  pages->launch().ReadAuthorSettings();
   pages->launch().WriteAuthorSettings();
   EXPECT_FALSE(platform::PreferencesFolder().Parent().Child(QStringLiteral("BIO1-options.dat")).Exists());
 }
@@ -168,42 +186,39 @@ TEST(SecondaryLaunchText, FieldsAreTakenAsFarAsTheyGo) {
   }
 }
 
-TEST(SecondaryLaunchText, OnlyTheStartedReaderTakesTheFileAndOnlySoon) {
-  const QString text = SecondaryLaunch::Compose(QStringLiteral("/t.tk4"), QStringLiteral("LEFT"), 1, 2,
-                                                QStringLiteral("abc"), 1000);
-  EXPECT_EQ(text, QStringLiteral("/t.tk4|LEFT|1|2|abc|1000|\n"));
-  EXPECT_TRUE(SecondaryLaunch::Accepts(text, QStringLiteral("abc"), 1000));
-  EXPECT_TRUE(SecondaryLaunch::Accepts(text, QStringLiteral("abc"), 1060));
-  EXPECT_FALSE(SecondaryLaunch::Accepts(text, QStringLiteral("abc"), 1061));
-  EXPECT_FALSE(SecondaryLaunch::Accepts(text, QStringLiteral("abd"), 1000));
-  EXPECT_FALSE(SecondaryLaunch::Accepts(text, QString(), 1000));
-  EXPECT_FALSE(SecondaryLaunch::Accepts(QStringLiteral("/t.tk4|LEFT|1|2|"), QString(), 1000));
+TEST(SecondaryLaunchText, FourFieldsAndALineEnd) {
+  EXPECT_EQ(SecondaryLaunch::Compose(QStringLiteral("/t.tk4"), QStringLiteral("LEFT"), 1, 2),
+            QStringLiteral("/t.tk4|LEFT|1|2|\n"));
+  EXPECT_EQ(SecondaryLaunch::Compose(QString(), QStringLiteral("center"), -30, 0), QStringLiteral("|center|-30|0|\n"));
   // A path with a bar would shift every field after it.
-  EXPECT_EQ(SecondaryLaunch::Compose(QStringLiteral("/a|b.tk4"), QStringLiteral("RIGHT"), -3, 2, "t", 5),
-            QStringLiteral("|RIGHT|-3|2|t|5|\n"));
-  EXPECT_EQ(SecondaryLaunch::TokenFromArguments({"reader", "--launch-token", "abc"}), QStringLiteral("abc"));
-  EXPECT_EQ(SecondaryLaunch::TokenFromArguments({"reader", "--launch-token=xyz"}), QStringLiteral("xyz"));
-  EXPECT_EQ(SecondaryLaunch::TokenFromArguments({"reader", "--launch-token"}), QString());
-  EXPECT_NE(SecondaryLaunch::NewToken(), SecondaryLaunch::NewToken());
+  EXPECT_EQ(SecondaryLaunch::Compose(QStringLiteral("/a|b.tk4"), QStringLiteral("RIGHT"), -3, 2),
+            QStringLiteral("|RIGHT|-3|2|\n"));
+  const QDateTime written(QDate(2024, 3, 15), QTime(10, 30, 0));
+  const struct {
+    int after;  // seconds after writing
+    bool stale;
+  } ages[] = {{0, false}, {59, false}, {60, false}, {61, true}, {3600, true}, {-5, false}};
+  for (const auto& a : ages) EXPECT_EQ(SecondaryLaunch::IsStale(written, written.addSecs(a.after)), a.stale) << a.after;
 }
 
-TEST_F(SecondaryLaunchTest, TheStartedReaderTakesOverTheTrackingFileAndThePlace) {
+TEST_F(SecondaryLaunchTest, TheNextReaderToStartTakesOverTheTrackingFileAndThePlace) {
   const QString tracking = QDir(home.path()).filePath(QStringLiteral("Student.tk4"));
   Write(Prefs(QStringLiteral("ZRV-savedfolder.dat")), platform::EncodeBase64Line(tracking.toUtf8()));
   settings().TrackingSelectPending = true;
   pages->setGeometry(300, 40, 640, 480);
   pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("right"));
-  const QString first = pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("left"));
+  pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("left"));
   const QStringList fields = QString::fromUtf8(Read(LaunchFile())).split(QLatin1Char('|'));
-  ASSERT_EQ(fields.size(), 7);
+  ASSERT_EQ(fields.size(), 5);
   EXPECT_EQ(fields[0], tracking);
   EXPECT_EQ(fields[1], QStringLiteral("left"));  // only the latest click survives
   EXPECT_EQ(fields[2], QString::number(pages->x()));
   EXPECT_EQ(fields[3], QStringLiteral("640"));
-  EXPECT_EQ(fields[6], QStringLiteral("\n"));
+  EXPECT_EQ(fields[4], QStringLiteral("\n"));
 
+  // Any reader that starts takes it, whatever its command line.
   AppObject().settings = Settings();
-  settings().VLPLaunchToken = first;
+  host.host.setNow(QDateTime::currentDateTime());
   pages->launch().ReadSecondaryVLPLaunchFile();
   EXPECT_FALSE(LaunchFile().Exists());
   EXPECT_EQ(settings().TrackingFilePath, tracking);
@@ -211,21 +226,40 @@ TEST_F(SecondaryLaunchTest, TheStartedReaderTakesOverTheTrackingFileAndThePlace)
   EXPECT_EQ(settings().VLPWindowWidth, 640);
 }
 
-TEST_F(SecondaryLaunchTest, AFileLeftForAnotherReaderIsDeletedUnread) {
-  settings().TrackingSelectPending = false;
-  Write(Prefs(QStringLiteral("ZRV-savedfolder.dat")), platform::EncodeBase64Line("/x/Student.tk4"));
-  pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("RIGHT"));
-  EXPECT_TRUE(QString::fromUtf8(Read(LaunchFile())).startsWith(QStringLiteral("|RIGHT|")));
-
-  settings().PagePosition = QStringLiteral("CENTER");
-  settings().VLPLaunchToken = QStringLiteral("some other reader");
-  pages->launch().ReadSecondaryVLPLaunchFile();
-  EXPECT_FALSE(LaunchFile().Exists());
-  EXPECT_EQ(settings().PagePosition, QStringLiteral("CENTER"));
-
-  Write(LaunchFile(), QByteArray());
-  pages->launch().ReadSecondaryVLPLaunchFile();
-  EXPECT_FALSE(LaunchFile().Exists());
+TEST_F(SecondaryLaunchTest, WhatAStartingReaderTakesFromTheFile) {
+  const QDateTime now(QDate(2024, 3, 15), QTime(10, 30, 0));
+  const struct {
+    const char* name;
+    QByteArray content;
+    int age;  // seconds since the file was written
+    QString tracking, position;
+    int left;
+  } cases[] = {
+      {"as written", "/x/S.tk4|right|-40|800|\n", 5, QStringLiteral("/x/S.tk4"), QStringLiteral("RIGHT"), -40},
+      {"a minute old", "/x/S.tk4|left|12|800|\n", 60, QStringLiteral("/x/S.tk4"), QStringLiteral("LEFT"), 12},
+      {"stale: deleted unread", "/x/S.tk4|left|12|800|\n", 61, QStringLiteral("keep"), QStringLiteral("CENTER"), 7},
+      {"a bar and a word", "|left|", 0, QString(), QStringLiteral("LEFT"), 0},
+      {"letters for the left", "|RIGHT|abc|", 0, QString(), QStringLiteral("RIGHT"), 0},
+      {"empty file", "", 0, QStringLiteral("keep"), QStringLiteral("CENTER"), 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings& s = settings();
+    s.TrackingFilePath = QStringLiteral("keep");
+    s.PagePosition = QStringLiteral("CENTER");
+    s.VLPWindowLeft = 7;
+    Write(LaunchFile(), c.content);
+    QFile f(LaunchFile().Path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(now.addSecs(-c.age), QFileDevice::FileModificationTime));
+    f.close();
+    host.host.setNow(now);
+    pages->launch().ReadSecondaryVLPLaunchFile();
+    EXPECT_FALSE(LaunchFile().Exists());
+    EXPECT_EQ(s.TrackingFilePath, c.tracking);
+    EXPECT_EQ(s.PagePosition, c.position);
+    EXPECT_EQ(s.VLPWindowLeft, c.left);
+  }
 }
 
 TEST_F(SecondaryLaunchTest, DocumentsIsUsedWhenPreferencesCannotBeWritten) {
@@ -233,10 +267,10 @@ TEST_F(SecondaryLaunchTest, DocumentsIsUsedWhenPreferencesCannotBeWritten) {
   settings().FolderRightsChecked = true;
   settings().PrefsFolderWritable = false;
   settings().DocsFolderWritable = true;
-  const QString token = pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("CENTER"));
+  pages->launch().WriteSecondaryVLPLaunchFile(QStringLiteral("CENTER"));
   EXPECT_FALSE(LaunchFile().Exists());
   EXPECT_TRUE(Docs(QLatin1String(SecondaryLaunch::kFileName)).Exists());
-  settings().VLPLaunchToken = token;
+  host.host.setNow(QDateTime::currentDateTime());
   settings().PagePosition = QStringLiteral("LEFT");
   pages->launch().ReadSecondaryVLPLaunchFile();
   EXPECT_EQ(settings().PagePosition, QStringLiteral("CENTER"));

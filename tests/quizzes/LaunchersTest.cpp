@@ -178,7 +178,7 @@ TEST_F(LaunchersTest, TheQuizButtonNeedsNoTrackingFile) {
     q.close();
   });
   l().btnQuiz_MouseDown(0, 0);
-  EXPECT_EQ(title, QStringLiteral("Practice Test"));
+  EXPECT_EQ(title, QStringLiteral("Chapter 1 Test"));
   EXPECT_TRUE(s.PreTestFlag);
   EXPECT_EQ(s.QuizBankText, ChapterBank());
   EXPECT_TRUE(host.host.messages.isEmpty());

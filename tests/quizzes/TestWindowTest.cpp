@@ -1,10 +1,12 @@
 // The timed test window: opening, questions and answers, the timer, Check and closing,
 // and the score it records.
 
+#include <QBuffer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 
+#include "LoopbackServer.h"
 #include "QuizzesFixture.h"
 #include "quizzes/Test.h"
 #include "quizzes/TestSelection.h"
@@ -382,4 +384,41 @@ TEST_F(TestWindowTest, TheButtonBarIsLaidOutFromTheBooksPictures) {
     t.AlreadySaved = true;
     t.CloseWindow();
   }
+}
+
+TEST_F(TestWindowTest, AWebBookFetchesAMissingPictureOnceAndReportsAFailedOne) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  QImage button(60, 22, QImage::Format_RGB32);
+  button.fill(Qt::darkGreen);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  button.save(&buffer, "PNG");
+  for (const char* name : {"buttonbar.png", "btnqClose.png", "btnqBack.png", "btnqCheck.png", "btnqStudy.png"})
+    ASSERT_TRUE(button.save(BookPath(QString::fromLatin1(name)), "PNG"));
+  server.Serve(QStringLiteral("/book/btnqNext.png"), png);
+  settings().PageLoc = server.Url(QStringLiteral("/book/"));
+
+  for (int run = 0; run < 2; ++run) {
+    ::Test& t = Open(Bank(QStringLiteral("T"), kMixed));
+    EXPECT_EQ(t.btnqNext->width(), 60);
+    // A second test reads the copy the first one fetched.
+    EXPECT_EQ(t.WebFile, run == 0 ? server.Url(QStringLiteral("/book/btnqNext.png")) : QString());
+    t.AlreadySaved = true;
+    t.CloseWindow();
+  }
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/btnqNext.png")), 1);
+  EXPECT_EQ(server.TotalRequests(), 1);
+  EXPECT_TRUE(host.host.messages.isEmpty());
+
+  // A picture the server lacks: one message, nothing kept, the design width.
+  QFile::remove(BookPath(QStringLiteral("btnqCheck.png")));
+  ::Test& t = Open(Bank(QStringLiteral("T"), kMixed));
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("Error during HTTP file transfer: 404")});
+  EXPECT_EQ(t.HTTPTransferStatus, QStringLiteral("404"));
+  EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("btnqCheck.png"))));
+  EXPECT_EQ(t.btnqCheck->width(), 79);
+  t.AlreadySaved = true;
+  t.CloseWindow();
 }

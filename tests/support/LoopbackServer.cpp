@@ -101,6 +101,7 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
 }
 
 void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
+  if (OnRequest) OnRequest(path);
   Reply reply{404, QByteArray("not found")};
   if (replies_.contains(path)) {
     reply = replies_.value(path);

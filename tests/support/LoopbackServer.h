@@ -12,6 +12,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
+
 class QTcpSocket;
 
 class LoopbackServer : public QObject {
@@ -40,6 +42,9 @@ class LoopbackServer : public QObject {
   // How many requests each path received.
   int Requests(const QString& path) const { return requests_.value(path); }
   int TotalRequests() const { return total_; }
+  // Runs as each request is answered, in the test's own thread: what the program is in the
+  // middle of doing while it waits for a file.
+  std::function<void(const QString& path)> OnRequest;
 
  private:
   struct Reply {

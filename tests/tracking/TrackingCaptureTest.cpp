@@ -74,6 +74,11 @@ TEST_F(CaptureTest, ClipboardMessagesAgainstTheTrackingFile) {
        kHeader + QStringLiteral("BIO Lab 1|3/15/24|10:30|7|10|70%|"), true},
       {"title with .kts", PointerState::Current, QStringLiteral("ZRV|intro.kts|3/15/24|10:30|10|7|70%|"), {}, saved,
        kHeader + QStringLiteral("BIO intro.kts|3/15/24|10:30|7|10|70%|"), true},
+      {"counts as the activity writes them", PointerState::Current, QStringLiteral("ZRV|Lab 1|d|t|10 pts|| 70 |"), {},
+       QStringLiteral("You correctly answered  out of 10 pts questions.\n\nYour score is: 70\n\nYour data has been "
+                      "saved in:\n") +
+           path,
+       kHeader + QStringLiteral("BIO Lab 1|d|t||10 pts|70|"), true},
       {"no result", PointerState::Current, QStringLiteral("ZRV|Lab 1|d|t|0|0|0%|"), {}, QString(), QString(), true},
       {"bogus numbers", PointerState::Current, QStringLiteral("ZRV|Lab 1|d|t|-3|7|70%|"), {}, QString(), QString(), true},
       {"link hand-off", PointerState::Current, QStringLiteral("lesson3.kts"), {}, QString(), QString(), false},

@@ -60,12 +60,19 @@ TEST(ResultMessageFormat, AcceptedAndRefused) {
       {"ZRV|Lab 1|d|t||3|75%|", true, false, false},
       {"ZRV|Lab 1|d|t|abc|3|75%|", true, false, false},
       {"ZRV|Lab 1|d|t|-3|1|75%|", true, false, false},
-      {"ZRV|Lab 1|d|t|2.5|1|75%|", true, false, false},
-      {"ZRV|Lab 1|d|t|4|5|125%|", true, false, false},    // more correct than possible
-      {"ZRV|Lab 1|d|t|4||75%|", true, false, false},      // no number correct
+      {"ZRV|Lab 1|d|t|2.5|1|75%|", true, false, true},
+      {"ZRV|Lab 1|d|t|4|5|125%|", true, false, true},     // more correct than possible: as sent
+      {"ZRV|Lab 1|d|t|4||75%|", true, false, true},       // no correct count: stored empty
+      {"ZRV|Lab 1|d|t|10.0|7|70%|", true, false, true},
+      {"ZRV|Lab 1|d|t|10 pts|7 pts|70%|", true, false, true},
+      {"ZRV|Lab 1|d|t|  +4|x|75%|", true, false, true},
+      {"ZRV|Lab 1|d|t|0.0|3|75%|", true, false, false},
+      {"ZRV|Lab 1|d|t|pts 10|3|75%|", true, false, false}, // no leading number
+      {"ZRV|Lab 1|d|t|4|3\t|75%|", true, false, true},
+      {"ZRV|Lab 1|d|t|4|3\x7f|75%|", true, false, false},  // control character in a count
       {"ZRV|Lab\x01 1|d|t|4|3|75%|", true, false, false}, // control character
       {"ZRV|intro.kts quiz|d|t|4|3|75%|", true, false, true},
-      {"ZRVIPS|140|130|251|316|lesson3.kts|", true, true, false},
+      {"ZRVIPS|140|130|251|316|lesson3.kts|", true, true, true},  // passed over as a hand-off first
       {"zrvlesson.kts", true, true, false},
       {"lesson3.kts", false, true, false},
       {"Some text the student copied", false, false, false},

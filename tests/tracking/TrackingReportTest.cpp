@@ -97,6 +97,31 @@ TEST_F(ReportTest, StudentAndResultTextsStayText) {
   EXPECT_TRUE(page.contains(path.toHtmlEscaped()));
 }
 
+TEST_F(ReportTest, TheBooksLabelsKeepTheirMarkup) {
+  Settings labels;
+  const struct {
+    QString Settings::*label;
+    QString text;
+  } cases[] = {
+      {&Settings::Msg_QuizGuide_Name, QStringLiteral("<b>Name</b>:")},
+      {&Settings::Msg_QuizGuide_StudentID, QStringLiteral("<i>ID</i>")},
+      {&Settings::Msg_QuizGuide_Section, QStringLiteral("Section&nbsp;:")},
+      {&Settings::Msg_QuizGuide_TrackingFile, QStringLiteral("<u>File</u>")},
+      {&Settings::Msg_QuizGuide_Activity, QStringLiteral("<font color=red>Activity</font>")},
+      {&Settings::Msg_QuizGuide_Date, QStringLiteral("<small>Date</small>")},
+      {&Settings::Msg_QuizGuide_Time, QStringLiteral("Zeit &amp; Uhr")},
+      {&Settings::Msg_QuizGuide_ResultsCorrect, QStringLiteral("<em>Correct</em>")},
+      {&Settings::Msg_QuizGuide_ResultsPointsPossible, QStringLiteral("Points<br>Possible")},
+      {&Settings::Msg_QuizGuide_ResultsScore, QStringLiteral("<strong>Score</strong>")},
+  };
+  for (const auto& c : cases) labels.*c.label = c.text;
+  const QString page = TrackingReportLines(QStringLiteral("|Ann|Lee|S1|B7|Lab <1>|d|t|1|2|50%|"), QStringLiteral("Bio"),
+                                           QStringLiteral("/t.tk4"), QDateTime(QDate(2024, 3, 15), QTime(10, 30)), labels)
+                           .join(QLatin1Char('\n'));
+  for (const auto& c : cases) EXPECT_TRUE(page.contains(c.text)) << c.text.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("Lab &lt;1&gt;")));  // the result's own text stays text
+}
+
 TEST_F(ReportTest, NothingToReportOrNowhereToOpen) {
   // The pointer's file is on a medium that is not there.
   settings().TrackingFilePath = QStringLiteral("/media/stick/t.tk4");

@@ -128,3 +128,28 @@ TEST_F(TrackingStartupTest, ClosingTheDialogOtherwiseEndsTheProgram) {
   Open();
   EXPECT_EQ(scoped.host.quitCount, 1);
 }
+
+TEST_F(TrackingStartupTest, TheTrackFileCheckIsTracedOnlyWhenTheDialogWaitsForLater) {
+  const struct {
+    const char* config;
+    bool traced;
+  } cases[] = {
+      {"SHOWTRACKINGDIALOG|TRUE\r\nSHOWTRACKINGONOPEN|FALSE\r\n", true},
+      {"SHOWTRACKINGDIALOG|FALSE\r\nSHOWTRACKINGONOPEN|FALSE\r\n", false},
+      {"SHOWTRACKINGDIALOG|FALSE\r\nSHOWTRACKINGONOPEN|TRUE\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config);
+    SetUp();
+    book.WriteConfig(QStringLiteral("TITLE|Cell Biology\r\nTITLEID|BIO\r\nLASTPAGE|12\r\nFMPAGES|2\r\n"
+                                    "CHAP1|Cells|1\r\nTRACKING|TRUE\r\n") +
+                     QString::fromLatin1(c.config));
+    scoped.host.messages.clear();
+    settings().DebugMode = true;
+    Open();
+    // The check itself runs in every case.
+    EXPECT_EQ(Texts().filter(QStringLiteral("14. Last saved folder")).size(), 1) << Texts().join('|').toStdString();
+    EXPECT_EQ(Texts().contains(QStringLiteral("13b. About to Check Current Track File.")), c.traced);
+    pages.reset();
+  }
+}

@@ -1,0 +1,273 @@
+// Authoring mode on the page: the switch and the refused close, a hotspot drawn with the
+// mouse and given its kind in the link-kind picker, each kind against the record it makes,
+// in-place link files, and the picker's own lists.
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "AuthoringFixture.h"
+#include "authoring/GetLink.h"
+#include "display/PageDisplay.h"
+#include "hotspots/HotspotLoader.h"
+#include "window/ControlDesign.h"
+
+namespace {
+
+class Drawing : public AuthoringFixture {
+ protected:
+  void SetUp() override {
+    AuthoringFixture::SetUp();
+    book.WriteConfig(QStringLiteral("TITLE|Fixture\r\nLASTPAGE|20\r\n"));
+    book.WriteBookFile(QStringLiteral("page4.pag"), Png(QSize(600, 800)));
+    book.WriteBookFile(QStringLiteral("page4.dat"), "HOT|10|10|50|20|12.pag||\r\n");
+    Settings& s = settings();
+    s.LoadDATFlag = true;
+    s.VLPLaunched = true;
+    p().LastPage = 20;
+    p().authoring().SwitchbtnProcess();
+    ASSERT_TRUE(s.AuthoringMode);
+    host.host.messages.clear();
+  }
+  HotListTable& rows() { return *list().lbHot; }
+
+  void Send(QEvent::Type type, int x, int y, Qt::MouseButtons buttons) {
+    const QPointF at(x, y);
+    QMouseEvent e(type, at, p().Page->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  buttons, Qt::NoModifier);
+    QApplication::sendEvent(p().Page, &e);
+  }
+  // Press, drag and release on the page canvas; the picker is answered by answer.
+  void Draw(int x, int y, int w, int h, std::function<void(GetLink&)> answer) {
+    p().authoring().AnswerLinkDialog = std::move(answer);
+    Send(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+    Send(QEvent::MouseMove, x + w / 2, y + h / 2, Qt::LeftButton);
+    p().authoring().tmrDrawHot_Action();
+    Send(QEvent::MouseMove, x + w, y + h, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, x + w, y + h, Qt::NoButton);
+  }
+  static std::function<void(GetLink&)> Pick(int kind, const QString& text) {
+    return [kind, text](GetLink& g) {
+      g.rbLinkType[kind]->setChecked(true);
+      if (!g.cbxSelect->isHidden())
+        g.cbxSelect->setEditText(text);
+      else if (!g.efLink->isHidden())
+        g.efLink->setText(text);
+      g.pbOK_Action();
+    };
+  }
+};
+
+TEST_F(Drawing, TheSwitchOpensTheListAndTheReaderRefusesToCloseUntilItIsLeft) {
+  EXPECT_TRUE(list().isVisible());
+  EXPECT_TRUE(settings().KeyPollingOff);
+  EXPECT_TRUE(p().display().Event_CancelClose());
+  p().authoring().SwitchbtnProcess();
+  EXPECT_FALSE(settings().AuthoringMode);
+  EXPECT_FALSE(p().authoring().HotListExists());
+  EXPECT_FALSE(settings().KeyPollingOff);
+  host.host.messages.clear();
+  EXPECT_FALSE(p().display().Event_CancelClose());
+
+  // Nothing switches before the configuration is read, nor for a packed hotspot file.
+  settings().LoadDATFlag = false;
+  p().authoring().SwitchbtnProcess();
+  EXPECT_FALSE(settings().AuthoringMode);
+  settings().LoadDATFlag = true;
+  p().BulkDAT = true;
+  p().authoring().SwitchbtnProcess();
+  EXPECT_FALSE(settings().AuthoringMode);
+  // At double zoom the button only beeps.
+  p().BulkDAT = false;
+  settings().ZoomSetting = 2;
+  p().authoring().btnProcess_MouseUp(1, 1);
+  EXPECT_EQ(host.host.beepCount, 1);
+  EXPECT_FALSE(settings().AuthoringMode);
+}
+
+TEST_F(Drawing, AHotspotDrawnWithTheMouseIsSavedIntoThePagesFile) {
+  Draw(100, 200, 80, 30, Pick(1, QStringLiteral("12")));
+  ASSERT_EQ(rows().ListCount(), 2);
+  EXPECT_EQ(rows().Row(1), (QStringList{"2", "HOT", "100", "200", "80", "30", "12.pag", ""}));
+  // The rubber band is gone and the drawing state is at rest.
+  EXPECT_FALSE(settings().DrawingHotSpot);
+  EXPECT_EQ(settings().DrawWidth, 0);
+  for (const HotspotLoader::Outline& o : p().hotspots().Outlines()) EXPECT_NE(o.color, QColor(255, 0, 0));
+  EXPECT_EQ(p().hotspots().Outlines().size(), 2);
+
+  p().authoring().SwitchbtnProcess();
+  EXPECT_EQ(ReadBookFile("page4.dat"), QByteArray("HOT|10|10|50|20|12.pag||\r\nHOT|100|200|80|30|12.pag||\r\n"));
+  // Read back as a reader sees the page, the new hotspot is placed and leads to page 12.
+  EXPECT_EQ(p().HotSpot[1]->Tag, QStringLiteral("12.pag"));
+  EXPECT_EQ(WindowLeft(p().HotSpot[1]), 100 + p().LeftOffset);
+}
+
+TEST_F(Drawing, SmallRectanglesAndTheCanvasEdgeMakeNoHotspot) {
+  int shown = 0;
+  auto count = [&shown](GetLink& g) {
+    ++shown;
+    g.pbOK_Action();
+  };
+  Draw(100, 200, 10, 40, count);
+  Draw(0, 200, 80, 40, count);
+  Draw(100, 200, 11, 11, [&shown](GetLink& g) {
+    ++shown;
+    g.efLink->setText(QString());
+    g.cbxSelect->setEditText(QString());
+    g.pbOK_Action();
+  });
+  EXPECT_EQ(shown, 1);  // only the 11 x 11 one asked, and its empty link withdrew the row
+  EXPECT_EQ(rows().ListCount(), 1);
+  // Dragged up and to the left, the rectangle is made positive.
+  Draw(200, 300, -60, -40, Pick(0, QStringLiteral("note")));
+  ASSERT_EQ(rows().ListCount(), 2);
+  EXPECT_EQ(rows().Row(1).mid(2, 4), (QStringList{"140", "260", "60", "40"}));
+  EXPECT_TRUE(rows().Cell(1, 1).isEmpty());  // a manual link is listed, and the author told
+  EXPECT_EQ(host.host.messages.size(), 1);
+}
+
+TEST_F(Drawing, EachKindMakesItsRecord) {
+  book.WriteBookFile(QStringLiteral("film.avi"), "x");
+  const struct {
+    int kind;
+    const char* typed;
+    const char* type;
+    const char* link;
+  } cases[] = {
+      {1, "12", "HOT", "12.pag"},           {1, "12.PAG", "HOT", "12.PAG"},
+      {2, "basalt", "HOT", "basalt.def"},   {3, "x.org", "HOT", "x.org.web"},
+      {4, "film.avi", "HOT", "film.avi"},   {10, "lab1.lab", "HOT", "lab1.lab"},
+      {11, "u2.qz2", "HOT", "u2.qz2"},      {12, "granite^Granite", "TXT", "granite^Granite"},
+      {13, "b", "TXTB", "b"},               {14, "c", "TXTC", "c"},
+      {15, "", "CHK", "DidorAridu A"},      {17, "", "CHKC", "DidorAridu C"},
+      {18, "", "ISU", "ISUNA"},             {19, "", "SAV", "SAV"},
+      {20, "", "KEY", "KEY"},               {21, "chime.wav", "HOT", "chime.wav"},
+      {5, "quake.ipv", "HOT", "quake.ipv"}, {6, "act.swf", "HOT", "act.swf"},
+      {8, "anim.kts", "HOT", "anim.kts"},   {9, "lesson.ips", "HOT", "lesson.ips"},
+      {22, "chime.mid", "HOT", "chime.mid"}, {16, "", "CHKB", "DidorAridu B"},
+      {7, "https://x.org/a.htm", "IPVB", "https://x.org/a.htm"},
+  };
+  int y = 20;
+  for (const auto& c : cases) {
+    const int before = rows().ListCount();
+    Draw(40, y, 30, 14, [&c](GetLink& g) {
+      g.rbLinkType[c.kind]->setChecked(true);
+      if (*c.typed) {
+        if (!g.cbxSelect->isHidden())
+          g.cbxSelect->setEditText(QString::fromUtf8(c.typed));
+        else
+          g.efLink->setText(QString::fromUtf8(c.typed));
+      }
+      g.pbOK_Action();
+    });
+    ASSERT_EQ(rows().ListCount(), before + 1) << c.kind;
+    EXPECT_EQ(rows().Cell(before, 1), QLatin1String(c.type)) << c.kind;
+    EXPECT_EQ(rows().Cell(before, 6), QString::fromUtf8(c.link)) << c.kind;
+    EXPECT_EQ(settings().HotLinkType, c.kind);
+    y += 22;
+  }
+  // The answer field shows its answers over the drawn rectangle; the issue frame is placed.
+  EXPECT_FALSE(p().txtAnswer[0]->isHidden());
+  EXPECT_EQ(p().txtAnswer[0]->Tag, QStringLiteral("granite^Granite"));
+  EXPECT_FALSE(p().Issues[0]->isHidden());
+  // The in-place web box wrote its link file.
+  EXPECT_EQ(ReadBookFile("p4https%3A--x.org-a.htm.ipw").left(4), QByteArray("IPW|"));
+  // Saved and read back, every record is there.
+  p().authoring().SwitchbtnProcess();
+  const QByteArray saved = ReadBookFile("page4.dat");
+  EXPECT_EQ(saved.count("\r\n"), int(std::size(cases)) + 1);
+  EXPECT_TRUE(saved.contains("ISU|40|"));
+  EXPECT_TRUE(saved.contains("|ISUNA||\r\n"));
+}
+
+TEST_F(Drawing, InPlaceLinkFilesAskBeforeReplacingAndStayInTheBookFolder) {
+  Settings& s = settings();
+  s.IPSizingMode = 1;
+  rows().AddRow({"2", "IPVB", "", "", "", "", "clip.mov", ""});
+  s.HotLinkText = QStringLiteral("clip.mov");
+  p().authoring().ProcessIPVBox(40, 120, 333, 251);
+  EXPECT_EQ(ReadBookFile("clip.ipv"), QByteArray("IPV|40|120|320|240|clip.mov|"));
+  EXPECT_EQ(rows().Row(1).mid(2, 4), (QStringList{"40", "120", "320", "240"}));
+  EXPECT_TRUE(host.host.messages.isEmpty());
+
+  // An existing file: Cancel keeps it, OK replaces it.
+  host.host.msgBoxAnswers = {platform::Answer::Cancel};
+  p().authoring().ProcessIPVBox(1, 2, 100, 100);
+  EXPECT_EQ(ReadBookFile("clip.ipv"), QByteArray("IPV|40|120|320|240|clip.mov|"));
+  EXPECT_TRUE(s.IPVBoxChanged);
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_EQ(host.host.messages[0].caption, QStringLiteral("Overwrite file?"));
+  EXPECT_TRUE(host.host.messages[0].text.endsWith("\nClick OK to overwrite the file or Cancel to abort."));
+  host.host.msgBoxAnswers = {platform::Answer::Ok};
+  s.IPSizingMode = 0;
+  p().authoring().ProcessIPVBox(1, 2, 100, 100);
+  EXPECT_EQ(ReadBookFile("clip.ipv"), QByteArray("IPV|1|2|100|100|clip.mov|"));
+
+  // Read back by the reader's in-place readers: fields 2 to 5 and the target.
+  const QStringList fields = QString::fromUtf8(ReadBookFile("clip.ipv")).split(QLatin1Char('|'));
+  EXPECT_EQ(fields.mid(0, 6), (QStringList{"IPV", "1", "2", "100", "100", "clip.mov"}));
+
+  host.host.messages.clear();
+  s.HotLinkText = QStringLiteral("../outside.mov");
+  p().authoring().ProcessIPVBox(1, 2, 3, 4);
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_TRUE(host.host.messages[0].text.startsWith(QStringLiteral("Could not write file: ")));
+  EXPECT_FALSE(QFile::exists(book.path() + QStringLiteral("/outside.ipv")));
+  EXPECT_EQ(list().windowTitle(), QStringLiteral("page4.dat"));
+}
+
+TEST_F(Drawing, ThePickerPreselectsListsAndHandsBack) {
+  for (const char* f : {"b.mov", "a.avi", "c.wmv", "notes.txt", "D.AVI"}) book.WriteBookFile(QString::fromLatin1(f), "x");
+  Settings& s = settings();
+  s.HotLinkType = 0;
+  {
+    GetLink g(p());
+    g.Event_Open();
+    EXPECT_TRUE(g.rbLinkType[2]->isChecked());  // "Manual" is never preselected
+    EXPECT_FALSE(g.cbxSelect->isHidden());
+    EXPECT_EQ(s.HotLinkTypeTag, QStringLiteral(".def"));
+    g.rbLinkType[4]->setChecked(true);
+    g.rbLinkType[4]->setChecked(false);
+    g.rbLinkType[4]->setChecked(true);
+    QStringList items;
+    for (int i = 0; i < g.cbxSelect->count(); ++i) items << g.cbxSelect->itemText(i);
+    EXPECT_EQ(items, (QStringList{"a.avi", "D.AVI", "c.wmv", "b.mov"}));
+    EXPECT_EQ(g.stPrompt->text(), QStringLiteral("Enter the video filename below."));
+    // Return in the list confirms; the keypad's Enter does not.
+    g.cbxSelect->setEditText(QStringLiteral("c.wmv"));
+    EXPECT_FALSE(g.cbxSelect_KeyDown(QString(QChar(3))));
+    EXPECT_EQ(g.result(), 0);
+    EXPECT_FALSE(g.cbxSelect_KeyDown(QString(QChar(13))));
+    EXPECT_EQ(s.HotLinkText, QStringLiteral("c.wmv"));
+    EXPECT_EQ(g.result(), int(QDialog::Accepted));
+  }
+  // The kind chosen last is preselected with its own input.
+  s.HotLinkType = 1;
+  {
+    GetLink g(p());
+    g.Event_Open();
+    EXPECT_FALSE(g.efLink->isHidden());
+    EXPECT_TRUE(g.cbxSelect->isHidden());
+    g.efLink->setText(QStringLiteral("12"));
+    g.efLink_KeyDown(QString(QChar(13)));
+    EXPECT_EQ(s.HotLinkText, QStringLiteral("12"));
+  }
+  // An in-place box opens the in-place kinds.
+  s.ExistingHotLink = QStringLiteral("INPLACE|1|2|3|4|");
+  {
+    GetLink g(p());
+    g.Event_Open();
+    EXPECT_TRUE(g.cnLinkTypes->isHidden());
+    EXPECT_FALSE(g.cnInPlace->isHidden());
+    EXPECT_TRUE(g.rbIPSel[3]->isHidden());
+    EXPECT_EQ(g.cbxSelect->count(), 4);
+    EXPECT_TRUE(s.HotLinkTypeTag.isEmpty());
+    g.efLink->setText(QStringLiteral("kept"));
+    g.rbIPSel[2]->setChecked(true);
+    EXPECT_TRUE(g.cbxSelect->isHidden());
+    EXPECT_EQ(g.efLink->text(), QStringLiteral("kept"));
+    EXPECT_EQ(g.stPrompt->text(), QStringLiteral("Enter the video filename below."));
+    EXPECT_EQ(s.HotLinkType, 1);
+  }
+}
+
+}  // namespace
