@@ -8,6 +8,8 @@
 
 namespace {
 CipherTable g_table;
+// The modules loaded, kept for the life of the program.
+QList<QLibrary*> g_modules;
 }
 
 bool CipherTable::Load(const QString& path, CipherTable* table, QString* error) {
@@ -35,6 +37,7 @@ bool CipherTable::Load(const QString& path, CipherTable* table, QString* error) 
     delete lib;
     return false;
   }
+  g_modules.append(lib);
   *table = t;
   return true;
 }

@@ -23,6 +23,15 @@ class KeepList {
   // The rows of a stored keep-list; false when it is not a well-formed scrambled text, in
   // which case nothing may be deleted on its account.
   static bool Read(const QByteArray& stored, QVector<QStringList>* rows);
+  // The stored form as a writer leaves it: both Base64 layers whole groups of four
+  // (padding only at the very end), then the shift digit. A list cut short fails this
+  // unless the cut falls on a twelve-character boundary and leaves a digit last.
+  static bool HasStoredForm(const QByteArray& stored);
+  // The plain text of a list: not empty, UTF-8 throughout, no NUL.
+  static bool HasPlainForm(const QByteArray& plain);
+  // Read, then Clean when it read; nothing is deleted for a list that did not.
+  static QStringList Apply(const QByteArray& stored, const platform::FolderItem& bookFolder,
+                           platform::FolderRights& rights, QVector<QStringList>* rows);
 
   // Deletes each direct entry of bookFolder whose name (any letter case) is not in the
   // first field of a row and that may be written. A folder goes only when it is empty, a

@@ -90,7 +90,7 @@ void LaunchOptions::ReadOptionalLSTFile(const QString& name) {
   const std::optional<platform::FolderItem> bookFolder =
       platform::SafeChild(s.ProgramFolder, s.BookFileName);
   if (!bookFolder || !bookFolder->IsFolder() || QFileInfo(bookFolder->Path()).isSymLink()) return;
-  KeepList::Clean(*bookFolder, rows, platform::folderRights());
+  KeepList::Apply(stored, *bookFolder, platform::folderRights(), &rows);
 }
 
 void LaunchOptions::ReadAuthorSettings() {

@@ -783,7 +783,8 @@ QPixmap PageDisplay::ObtainPagePicture() {
   p.LocalFile = BookFolder().Child(p.curPagename);
   // An empty copy is a failed fetch of an earlier run: fetch it again.
   if (p.LocalFile.Exists() && p.LocalFile.Length() == 0) p.LocalFile.Delete();
-  if (!p.LocalFile.Exists() && s.TempFolderWritable)
+  // A page name the book folder refuses (its extension leads out) is not fetched either.
+  if (!p.LocalFile.IsNull() && !p.LocalFile.Exists() && s.TempFolderWritable)
     DownloadWebFile(p, s.PageLoc, p.curPagename, p.LocalFile, true, &pageFetchReported_);
   return DecodeCached(p.LocalFile, 0, QSize());
 }

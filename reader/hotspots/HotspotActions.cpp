@@ -137,6 +137,8 @@ void HotspotActions::FetchIntoBookFolder(const QString& name, const platform::Fo
 void HotspotActions::Report(const QString& activity) { tracking::ActivityTracking(pages_, activity, QString()); }
 
 void HotspotActions::OpenInBrowser(const QUrl& url) {
+  // The browser started by name is the desktop too: the same check as every other address.
+  if (platform::WouldRunWhenOpened(url)) return;
   if (settings().PlatformName == QLatin1String("Mac"))
     platform::host().StartProgram(QStringLiteral("open"), {QStringLiteral("-a"), QStringLiteral("Safari"), url.toString()},
                                   QString());

@@ -30,13 +30,6 @@ bool speaksTerms(const QString& windowsVersion) {
   return false;
 }
 
-// A file address the desktop would run rather than show.
-bool runsWhenOpened(const QUrl& url) {
-  if (!url.isLocalFile()) return false;
-  const QFileInfo info(url.toLocalFile());
-  return (info.isFile() && info.isExecutable()) || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 void HotspotActions::Definition(const Click& c) {
@@ -72,7 +65,7 @@ void HotspotActions::WebLink(const Click& c) {
   const QString target = hotspots::LinkTarget(c.link);
   if (hotspots::IsWebAddress(target)) {
     const QUrl url(target);
-    if (!url.isValid() || runsWhenOpened(url)) {
+    if (!url.isValid() || platform::WouldRunWhenOpened(url)) {
       platform::host().MsgBox(QStringLiteral("The link \"") + target +
                               QStringLiteral("\" does not name a page that can be shown, so it was not opened."));
       return;

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/AtomicWrite.h"
+#include "platform/PathGuard.h"
 
 namespace platform {
 
@@ -22,7 +24,8 @@ bool present(const QString& path) {
 
 }  // namespace
 
-FolderItem FolderItem::Child(const QString& name) const {
+// The entry of that name, exact first and then without regard to case; no checks.
+FolderItem FolderItem::lookUp(const QString& name) const {
   if (IsNull() || name.isEmpty()) return FolderItem();
   const QString exact = joined(m_path, name);
   if (present(exact)) return FolderItem(exact);
@@ -33,9 +36,25 @@ FolderItem FolderItem::Child(const QString& name) const {
   return FolderItem(exact);
 }
 
+bool FolderItem::IsBareName(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  for (const QChar c : name)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() == 0) return false;
+  // A drive name ("C:x") is absolute elsewhere and names nothing of this folder.
+  return !(name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter() && name[0].unicode() < 128);
+}
+
+FolderItem FolderItem::Child(const QString& name) const {
+  if (!IsBareName(name)) return FolderItem();
+  const FolderItem item = lookUp(name);
+  // A bare name can only lead out of the folder as a link.
+  if (!item.IsNull() && QFileInfo(item.m_path).isSymLink() && !IsInside(*this, item.m_path)) return FolderItem();
+  return item;
+}
+
 FolderItem FolderItem::InternalPath(const QString& path) const {
   FolderItem item = *this;
-  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) item = item.Child(part);
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) item = item.lookUp(part);
   return item;
 }
 
@@ -101,15 +120,7 @@ QByteArray FolderItem::ReadAll(bool* ok) const {
 
 bool FolderItem::WriteAllAtomic(const QByteArray& bytes) const {
   if (IsNull() || IsFolder()) return false;
-  QSaveFile file(m_path);
-  // Unbuffered, so that a write the file system cuts short (a full disk) is seen here
-  // and not lost in a flush whose failure the commit would not report.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteFileAtomic(m_path, bytes);
 }
 
 bool FolderItem::CopyFileTo(const FolderItem& dest) const {
@@ -124,20 +135,14 @@ bool FolderItem::CopyFileTo(const FolderItem& dest) const {
   if (!in.open(QIODevice::ReadOnly)) return false;
   // Written aside and put in place at the end, so even a copy onto another name of the
   // same file (a hard link) cannot truncate what it reads.
-  QSaveFile out(target.m_path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  AtomicWriter out(target.m_path);
+  if (!out.Open()) return false;
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
-      return false;
-    }
+    if (chunk.isEmpty() || !out.Write(chunk)) return false;
   }
-  if (in.error() != QFileDevice::NoError || !out.flush()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  if (in.error() != QFileDevice::NoError) return false;
+  return out.Commit();
 }
 
 FolderItem FolderItem::ApplicationFolder() { return FolderItem(QCoreApplication::applicationDirPath()); }

@@ -20,12 +20,17 @@ class FolderItem {
 
   // The entry of that name in this folder: the exact name when present, else the first
   // entry (in name order) whose name matches without regard to case, else the item of
-  // the exact name, which does not exist. Null for a null item or an empty name.
+  // the exact name, which does not exist. Null for a null item, and for a name that is
+  // no bare name (see IsBareName) or an entry that is a link leading out of this folder,
+  // so that a name from outside cannot reach any other file.
   FolderItem Child(const QString& name) const;
   // An entry below this folder by a multi-part path of the program's own making
-  // ("sub/name.png", "/" between the parts, each looked up like Child). Never for a name
-  // that comes from a book, a download, a link or a person: those go through SafeChild.
+  // ("sub/name.png", "/" between the parts, each matched like Child, links followed).
+  // Never for a name that comes from a book, a download, a link or a person: those go
+  // through Child, SafeChild or SafeSubPath.
   FolderItem InternalPath(const QString& path) const;
+  // One entry name: not empty, ".", "..", nor holding "/", "\\" or NUL, nor a drive name.
+  static bool IsBareName(const QString& name);
   FolderItem Parent() const;  // null at the root
   QList<FolderItem> Items() const;  // the entries of this folder, in name order
 
@@ -55,6 +60,7 @@ class FolderItem {
   static FolderItem ApplicationFolder();
 
  private:
+  FolderItem lookUp(const QString& name) const;
   QString m_path;
 };
 

@@ -41,7 +41,8 @@ class Host {
                                      const QString& prompt = QString(), const QString& acceptCaption = QString()) = 0;
 
   // Opens a page or a file in the desktop's default program (the browser for pages).
-  virtual bool OpenUrl(const QUrl& url) = 0;
+  // An address the desktop would run rather than show is never handed on: false.
+  bool OpenUrl(const QUrl& url);
   // Starts another program with an argument list, never through a shell.
   virtual bool StartProgram(const QString& program, const QStringList& arguments,
                             const QString& workingFolder) = 0;
@@ -60,7 +61,18 @@ class Host {
   virtual QRect AvailableGeometry() = 0;
 
   virtual QDateTime Now() = 0;
+
+ protected:
+  // Hands an address that has passed the check to the desktop.
+  virtual bool OpenOnDesktop(const QUrl& url) = 0;
+  // Told of an address refused by the check (tests record them).
+  virtual void RefusedToOpen(const QUrl&) {}
 };
+
+// Whether the desktop would run what the address names instead of showing it: a local
+// file (a "file:" address, or one without a scheme) that is executable or a desktop
+// entry, links followed. Every address handed to the desktop passes this check.
+bool WouldRunWhenOpened(const QUrl& url);
 
 // The host the program runs with. Tests install a ScriptedHost.
 Host& host();

@@ -78,7 +78,8 @@ std::optional<FolderItem> SafeChild(const FolderItem& folder, const QString& nam
   if (segments.contains(QStringLiteral(".."))) return refuse(error, QStringLiteral("\"..\" in name"));
 
   FolderItem item = folder;
-  for (const QString& segment : segments) item = item.Child(segment);
+  // Each segment is checked above and where the whole leads below.
+  for (const QString& segment : segments) item = item.InternalPath(segment);
   if (!IsInside(folder, item.Path())) return refuse(error, QStringLiteral("leads outside its folder"));
   return item;
 }

@@ -1,18 +1,17 @@
 #include "PngExporter.h"
 
-#include <QSaveFile>
+#include <QBuffer>
+
+#include "platform/AtomicWrite.h"
 
 namespace platform {
 
 bool PngExporter::Save(const QImage& image, const QString& path) {
   if (image.isNull() || path.isEmpty()) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!image.save(&file, "PNG")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+  return WriteFileAtomic(path, bytes);
 }
 
 }  // namespace platform

@@ -130,7 +130,7 @@ QString QtHost::SelectFolderDialog(const QString& caption, const QString& startF
   return dialog.selectedFiles().constFirst();
 }
 
-bool QtHost::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool QtHost::OpenOnDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 bool QtHost::StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {
   return QProcess::startDetached(program, arguments, workingFolder);

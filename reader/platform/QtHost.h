@@ -24,7 +24,6 @@ class QtHost : public QObject, public Host {
   QString SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt = QString(),
                              const QString& acceptCaption = QString()) override;
 
-  bool OpenUrl(const QUrl& url) override;
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
   void Quit() override;
   void Beep() override;
@@ -40,6 +39,7 @@ class QtHost : public QObject, public Host {
   QDateTime Now() override;
 
  protected:
+  bool OpenOnDesktop(const QUrl& url) override;
   // Keeps the state of the non-modifier keys; installed on the application at the first
   // KeyDown, so a program that never polls keys never filters its events.
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -52,7 +52,7 @@ QString ScriptedHost::SelectFolderDialog(const QString& caption, const QString& 
   return takeOr(folderAnswers, QString());
 }
 
-bool ScriptedHost::OpenUrl(const QUrl& url) {
+bool ScriptedHost::OpenOnDesktop(const QUrl& url) {
   openedUrls.append(url);
   return openUrlResult;
 }

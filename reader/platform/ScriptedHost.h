@@ -57,6 +57,8 @@ class ScriptedHost : public Host {
   QStringList saveFileAnswers;
   QStringList folderAnswers;
 
+  // Addresses OpenUrl refused to hand to the desktop.
+  QList<QUrl> refusedUrls;
   // What StartProgram and OpenUrl report.
   bool startProgramResult = true;
   bool openUrlResult = true;
@@ -76,7 +78,6 @@ class ScriptedHost : public Host {
   QString SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt = QString(),
                              const QString& acceptCaption = QString()) override;
 
-  bool OpenUrl(const QUrl& url) override;
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
   void Quit() override { ++quitCount; }
   void Beep() override { ++beepCount; }
@@ -90,6 +91,10 @@ class ScriptedHost : public Host {
   QRect AvailableGeometry() override { return m_available; }
 
   QDateTime Now() override { return m_now; }
+
+ protected:
+  bool OpenOnDesktop(const QUrl& url) override;
+  void RefusedToOpen(const QUrl& url) override { refusedUrls.append(url); }
 
  private:
   std::set<Key> m_keys;

@@ -267,6 +267,11 @@ QByteArray fold8(const QByteArray& text8, QVector<qsizetype>* foldedStarts, QVec
     }
     const uint8_t c = p[i];
     if (c < 0x80) {
+      // Characters folded to more bytes before may have used up the room.
+      if (w >= out.size()) {
+        out.resize(out.size() + n / 8 + 16);
+        o = out.data();
+      }
       o[w++] = lower[c];
       ++i;
       continue;

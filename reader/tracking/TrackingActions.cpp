@@ -190,6 +190,7 @@ void TrackingActions::DisplayTrackingData() {
     return;
   }
   const QUrl url = QUrl::fromLocalFile(file.AbsolutePath());
+  if (platform::WouldRunWhenOpened(url)) return;
   if (s.PlatformName == QLatin1String("Windows") || s.PlatformName == QLatin1String("Linux"))
     host.OpenUrl(url);
   else if (s.PlatformName == QLatin1String("Mac"))

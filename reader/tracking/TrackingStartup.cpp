@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "menus/MyMenuBar.h"
+#include "platform/AtomicWrite.h"
 #include "tracking/SelectTrackingFile.h"
 #include "tracking/TrackingStore.h"
 #include "tracking/TrackingStudent.h"
@@ -25,6 +26,8 @@ void TrackingStartup::CheckCurrentTrackFile() {
     s.TrackingFilePath = QStringLiteral("none");
     s.TrackingSelectPending = false;
   }
+  // A save cut short by a kill leaves its temporary file beside the tracking file.
+  if (!item.IsNull()) platform::RemoveAtomicWriteLeftovers(item);
   if (item.IsNull() || !item.Exists()) return;
   DoEventsTwice();
   Trace(QStringLiteral("14c. About to Read New Tracking Fields."));

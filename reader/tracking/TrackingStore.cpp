@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QStringDecoder>
+
+#include <memory>
 
 #include "app/App.h"
 #include "app/BuiltInKeys.h"
@@ -41,7 +43,42 @@ QString decipher(const QByteArray& base64) {
 
 QString canonical(const QString& path) { return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath(); }
 
+int g_lockWaitMs = 5000;
+
 }  // namespace
+
+QString LockPathFor(const QString& path) { return QFileInfo(path).absoluteFilePath() + QStringLiteral(".lock"); }
+
+void SetLockWait(int milliseconds) { g_lockWaitMs = milliseconds; }
+
+namespace {
+
+void writeUnlocked(const QString& text, const QString& path);
+
+// Held while a tracking file is read and rewritten. A lock left by a process that died is
+// taken over (QLockFile tells by its process and, failing that, by its age).
+class TrackingLock {
+ public:
+  explicit TrackingLock(const QString& path) : m_lock(LockPathFor(path)) {
+    m_lock.setStaleLockTime(30000);
+    m_locked = m_lock.tryLock(g_lockWaitMs);
+  }
+  bool IsLocked() const { return m_locked; }
+
+ private:
+  QLockFile m_lock;
+  bool m_locked = false;
+};
+
+}  // namespace
+
+bool HasTrackingForm(const QString& text) {
+  if (!text.startsWith(QLatin1Char('|')) || !text.endsWith(QLatin1Char('|'))) return false;
+  const qsizetype fields = text.count(QLatin1Char('|')) - 1;
+  // A header of two fields (first and last name) is a form of its own, without results.
+  if (fields == 2) return true;
+  return fields >= 4 && (fields - 4) % 6 == 0;
+}
 
 bool ReplaceFile(const platform::FolderItem& item, const QByteArray& bytes) { return item.WriteAllAtomic(bytes); }
 
@@ -143,10 +180,27 @@ AppendOutcome AppendTrackingRecord(const QString& path, const QString& record) {
   Settings& s = settings();
   // A damaged or edited pointer must not steer results into some other file.
   const bool target = HasTk4Extension(path) && QFileInfo(path).isFile() && SameFile(path, s.TrackingFilePath);
-  const TrackingRead read = target ? ReadTrackingText(path) : TrackingRead{ReadStatus::Unreadable, {}};
+  if (!target) {
+    s.TrackingSaveFailed = true;
+    return AppendOutcome::Refused;
+  }
+  // Another reader may append to the same file: it is read again under the lock, so that
+  // what that one wrote is kept.
+  const TrackingLock lock(path);
+  if (!lock.IsLocked()) {
+    s.TrackingSaveFailed = true;
+    return AppendOutcome::WriteFailed;
+  }
+  const TrackingRead read = ReadTrackingText(path);
   QString text;
-  if (read.status == ReadStatus::Ok) {
-    text = read.text + record;
+  // A text cut short (a half-copied file) would lose the results past the cut when it
+  // is written back; it is kept as it is.
+  if (read.status == ReadStatus::Ok && HasTrackingForm(read.text)) {
+    text = read.text;
+    // A header of two fields gets its two empty ones, so that results start at field 5
+    // as every reader takes them.
+    if (text.count(QLatin1Char('|')) == 3) text += QStringLiteral("||");
+    text += record;
   } else if (read.status == ReadStatus::Empty) {
     text = s.StudentHeader + record;
   } else {
@@ -154,7 +208,7 @@ AppendOutcome AppendTrackingRecord(const QString& path, const QString& record) {
     return AppendOutcome::Refused;
   }
   s.TrackingSaveFailed = false;
-  WriteTrackingFile(text, path);
+  writeUnlocked(text, path);
   return s.TrackingSaveFailed ? AppendOutcome::WriteFailed : AppendOutcome::Saved;
 }
 
@@ -184,6 +238,23 @@ QString ReadTrackingFile(const QString& text, const QString& path) {
 }
 
 void WriteTrackingFile(const QString& text, const QString& path) {
+  const platform::FolderItem item = tracking::LookUp(path);
+  if (item.IsNull()) {
+    settings().TrackingSaveFailed = true;
+    return;
+  }
+  const tracking::TrackingLock lock(item.Path());
+  if (!lock.IsLocked()) {
+    settings().TrackingSaveFailed = true;
+    return;
+  }
+  tracking::writeUnlocked(text, path);
+}
+
+namespace tracking {
+namespace {
+
+void writeUnlocked(const QString& text, const QString& path) {
   Settings& s = settings();
   const QByteArray encoded = platform::EncodeBase64Lines76(
       Encrypt(tracking::TrailingCut(text).toUtf8(), keys::TrackingDataPassword()));
@@ -192,3 +263,6 @@ void WriteTrackingFile(const QString& text, const QString& path) {
   const bool target = !item.IsNull() && tracking::HasTk4Extension(item.Path()) && (!info.exists() || info.isFile());
   if (!target || !tracking::MayWrite(item) || !tracking::ReplaceFile(item, encoded)) s.TrackingSaveFailed = true;
 }
+
+}  // namespace
+}  // namespace tracking

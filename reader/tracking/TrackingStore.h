@@ -87,10 +87,20 @@ void SetWriteCheck(WriteCheck check);  // nullptr puts back the file system's an
 
 enum class AppendOutcome { Saved, Refused, WriteFailed };
 // Appends one record to the tracking file at path, which must be the current tracking
-// file (TrackingFilePath) and a ".tk4" file that reads as a tracking text; an empty file
-// gets StudentHeader first. Anything else is refused and nothing is written. Both
-// failures leave TrackingSaveFailed set.
+// file (TrackingFilePath) and a ".tk4" file that reads as a tracking text of the whole
+// form; an empty file gets StudentHeader first. Anything else is refused and nothing is
+// written. The file is read and written under its lock. Both failures leave
+// TrackingSaveFailed set.
 AppendOutcome AppendTrackingRecord(const QString& path, const QString& record);
+
+// Whether a deciphered tracking text has the whole form: "|", the student header's fields
+// (four, or two for a header alone), then results of six fields, each closed by "|".
+// A text cut short by a broken copy fails unless the cut falls where a result ends.
+bool HasTrackingForm(const QString& text);
+// The lock beside a tracking file, held while it is read and rewritten; a lock not had
+// within the wait (5 seconds) makes the save fail.
+QString LockPathFor(const QString& path);
+void SetLockWait(int milliseconds);
 
 // The remembered instructor ID; readable is false when the file cannot be read.
 QString ReadSavedInstructorID(bool* readable = nullptr);

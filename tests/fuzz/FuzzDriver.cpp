@@ -1,7 +1,7 @@
 // Runs a fuzz target without libFuzzer: over inputs made from a fixed seed (some random
 // bytes, some mutations of the target's own sample texts), so that a crash or a hang in a
 // parser shows up in every test run. The argument is the number of inputs.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QRandomGenerator>
 
 #include <cstdint>
@@ -10,11 +10,14 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 // The target's sample inputs, the starting points of the mutations.
 extern const char* const kFuzzSeeds[];
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  LLVMFuzzerInitialize(&argc, &argv);
   const int runs = argc > 1 ? std::atoi(argv[1]) : 1000;
   QRandomGenerator gen(20261221);
   int seeds = 0;

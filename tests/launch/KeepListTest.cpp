@@ -1,5 +1,6 @@
 // The scrambled text form and the keep-list clean-up of a web-served book's folder.
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -93,7 +94,9 @@ TEST_F(KeepListTest, DeletesExactlyTheUnlistedEntriesOfTheBookFolder) {
 }
 
 TEST_F(KeepListTest, AListNamingNothingLeavesNothingProtected) {
-  List("");
+  // A line end alone: a whole list whose one line names nothing. (An empty plain text is
+  // what a list cut down to its shift digit decodes to, so it deletes nothing.)
+  List("\n");
   pages->launch().ReadOptionalLSTFile(QStringLiteral("Book.lst"));
   EXPECT_EQ(Left(), QStringList{"full"});
   EXPECT_EQ(pages->lbDat.ListCount(), 1);
@@ -148,6 +151,50 @@ TEST_F(KeepListTest, ABookFolderThatIsALinkIsNotCleaned) {
   settings().BookFileName = QStringLiteral("Linked");
   pages->launch().ReadOptionalLSTFile(QStringLiteral("Book.lst"));
   EXPECT_TRUE(bookFolder.Child(QStringLiteral("page3.pag")).Exists());
+}
+
+TEST_F(KeepListTest, ListsCutShortOrChangedDeleteAsTheyReadOrNothing) {
+  const QStringList all = Left();
+  auto reset = [&] {
+    for (const char* name : {"page1.pag", "PAGE2.PAG", "page3.pag", "Hotlinks.dat"})
+      if (!bookFolder.Child(QLatin1String(name)).Exists()) Write(bookFolder.Child(QLatin1String(name)), "x");
+    QDir().mkpath(bookFolder.Child(QStringLiteral("empty")).Path());
+  };
+  // What a list that reads leaves: the listed entries, the folder with entries in it.
+  auto expected = [&](const QByteArray& stored) {
+    QVector<QStringList> rows;
+    if (!KeepList::Read(stored, &rows)) return all;
+    QStringList left{QStringLiteral("full")};
+    for (const QString& name : all)
+      for (const QStringList& row : rows)
+        if (row.value(0).compare(name, Qt::CaseInsensitive) == 0 && !left.contains(name)) left << name;
+    left.sort();
+    return left;
+  };
+  auto run = [&](const QByteArray& stored) {
+    reset();
+    Write(Program(QStringLiteral("Book.lst")), stored);
+    pages->launch().ReadOptionalLSTFile(QStringLiteral("Book.lst"));
+    return Left();
+  };
+  const QByteArray good = scrambled("page2.pag\r\nHOTLINKS.DAT\r\npage1.pag\r\n", 4);
+  EXPECT_EQ(run(good), (QStringList{"Hotlinks.dat", "PAGE2.PAG", "full", "page1.pag"}));
+  EXPECT_EQ(run(scrambled("\r\n", 6)), QStringList{"full"});  // well formed, names nothing
+  EXPECT_EQ(run("0"), all);                                    // cut down to its shift digit
+  int cutsRead = 0;
+  for (qsizetype cut = 1; cut < good.size(); ++cut) {
+    const QByteArray stored = good.left(cut);
+    QVector<QStringList> rows;
+    if (KeepList::Read(stored, &rows)) ++cutsRead;
+    EXPECT_EQ(run(stored), all) << "cut at " << cut;
+  }
+  EXPECT_EQ(cutsRead, 0);
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+  for (qsizetype at = 0; at < good.size(); ++at) {
+    QByteArray stored = good;
+    stored[at] = kAlphabet[(QByteArray(kAlphabet).indexOf(good[at]) + 17) % 65];
+    EXPECT_EQ(run(stored), expected(stored)) << "byte " << at;
+  }
 }
 
 }  // namespace

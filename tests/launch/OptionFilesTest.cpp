@@ -278,3 +278,25 @@ TEST_F(SecondaryLaunchTest, DocumentsIsUsedWhenPreferencesCannotBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OptionsFileTest, ATitleIdThatIsNoBareNameNamesNoPerUserFile) {
+  const platform::FolderItem outside = platform::FolderItem(home.path()).Child(QStringLiteral("x-options.dat"));
+  Write(outside, "IPSizingMode|3|1");
+  const QByteArray before = outside.ReadAll();
+  const QString hostile[] = {QStringLiteral("../x"), QStringLiteral("../../x"), QStringLiteral("a/../../x"),
+                             home.path() + QStringLiteral("/x"), QStringLiteral("..\\x"),
+                             QStringLiteral("x") + QChar(0)};
+  for (const QString& id : hostile) {
+    settings().TitleID = id;
+    settings().IPSizingMode = 2;
+    pages->launch().ReadAuthorSettings();
+    EXPECT_EQ(settings().IPSizingMode, 0) << qPrintable(id);
+    settings().IPSizingMode = 1;
+    pages->launch().WriteAuthorSettings();
+    EXPECT_EQ(outside.ReadAll(), before) << qPrintable(id);
+  }
+}
+
+}  // namespace

@@ -190,7 +190,8 @@ TEST_F(ShutdownTest, AWebBookIsCleanedByItsKeepListAndBookmarksCanBeOff) {
   settings().PageLoc = QStringLiteral("https://books.example/bio");
   const platform::FolderItem page = Program(QStringLiteral("Book")).Child(QStringLiteral("page1.pag"));
   Write(page, "x");
-  Write(Program(QStringLiteral("Book.lst")), "7");  // a well-formed list that names nothing
+  // A well-formed list that names nothing: its plain text is one line end.
+  Write(Program(QStringLiteral("Book.lst")), "RVE9PQ==7");
   pages->launch().ShutDownAll();
   EXPECT_FALSE(page.Exists());
   EXPECT_EQ(calls, QStringList{"stop"});

@@ -199,3 +199,17 @@ TEST(StudyFormats, BookmarksAndNotesRoundTrip) {
   EXPECT_FALSE(plain.damaged);
   EXPECT_TRUE(DecodeNotes("caf\xE9 au lait").damaged);
 }
+
+namespace {
+
+TEST(StudyFormats, CharactersThatFoldLongerLeaveRoomForTheTextAfterThem) {
+  // "Ⱦ" (two bytes) folds to "ⱦ" (three): a run of them, then plain letters past the end
+  // of the room the text first had.
+  const QString text = QString(40, QChar(0x023E)) + QString(200, QLatin1Char('V')) + QStringLiteral(" end");
+  const study::SearchText search(text);
+  EXPECT_TRUE(search.Contains(QString(3, QChar(0x2C66)) + QStringLiteral("vvv")));
+  EXPECT_TRUE(search.Contains(QStringLiteral("VVV END")));
+  EXPECT_FALSE(search.Contains(QStringLiteral("vvvv endx")));
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The author settings file.
+#include <QByteArray>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/AuthorSettings.h"
+
+extern const char* const kFuzzSeeds[] = {"IPSizingMode|2|1\n", "IPSizingMode|9", "x|-3|999999999999", nullptr};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+  int mode = -1, width = -1;
+  AuthorSettings::Parse(text, &mode, &width);
+  if (mode < 0 || mode > 3) std::abort();
+  return 0;
+}
