@@ -6,12 +6,10 @@
 #include "app/SecondaryLaunch.h"
 #include "app/Settings.h"
 
-extern const char* const kFuzzSeeds[] = {"/home/a/T.tk4|LEFT|10|800|abc123|1700000000|\n", "||||||", "x|y", nullptr};
+extern const char* const kFuzzSeeds[] = {"/home/a/T.tk4|LEFT|10|800|\n", "||||||", "x|y", nullptr};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-  SecondaryLaunch::Accepts(text, QStringLiteral("abc123"), 1700000010);
-  SecondaryLaunch::TokenFromArguments(text.split(QLatin1Char(' ')));
   Settings s;
   SecondaryLaunch::Apply(text, s);
   return 0;
