@@ -1,120 +1,214 @@
-// One page turn (the page picture loaded, its hotspots placed, the page painted) against
-// decoding the same PNG alone, in one run, as a ratio; and a turn to the page already
-// decoded, which should decode nothing.
+// Page turns as a student sees them: the real reader window, shown, opened on a bench book
+// made by makebook, turned with its own calls until the page canvas has painted. Every
+// figure is a ratio in one run: against QImage::load of the same page file, or against the
+// same turn at page 1.
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
-#include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEvent>
 #include <QImage>
-#include <QPainter>
-#include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
-#include "app/App.h"
-#include "platform/ScriptedHost.h"
+#include "BenchBooks.h"
+#include "display/PageCache.h"
 #include "display/PageDisplay.h"
 #include "window/Pages.h"
 
 namespace {
 
-constexpr int kPages = 6;  // more than the reader keeps decoded, so every turn is cold
-
-// A page like a book's: text lines, a tinted box and a figure, 768 x 994.
-QByteArray bookPage(int n) {
-  QImage img(768, 994, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  QPainter g(&img);
-  g.setPen(QColor(40, 40, 40));
-  QFont f = g.font();
-  f.setPixelSize(15);
-  g.setFont(f);
-  for (int line = 0; line < 34; ++line)
-    g.drawText(80, 100 + line * 22, QStringLiteral("Page %1 line %2: rocks, minerals, plates and the water cycle.")
-                                        .arg(n)
-                                        .arg(line));
-  g.fillRect(80, 860, 608, 80, QColor(230, 236, 242));
-  for (int bar = 0; bar < 9; ++bar) g.fillRect(120 + bar * 60, 700 - bar * 12, 40, 100 + bar * 12, QColor(150, 70, 20));
-  g.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  img.save(&buffer, "PNG");
-  return bytes;
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+// The median of the ratios of pairs measured one right after the other: steadier than a
+// ratio of medians on a machine whose load changes during the run.
+double PairedRatio(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> r;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (b[i] > 0) r.push_back(a[i] / b[i]);
+  return Median(r);
 }
 
-struct Book {
-  Book() {
-    AppObject().settings = Settings();
-    Settings& s = settings();
-    s.ProgramFolder = platform::FolderItem(dir.path());
-    s.BookFileName = QStringLiteral("Book");
-    s.PageLoc = QStringLiteral("Local");
-    s.VLFBookFlag = true;
-    QDir(dir.path()).mkpath(QStringLiteral("Book"));
-    for (int n = 1; n <= kPages; ++n) {
-      pictures << bookPage(n);
-      write(QStringLiteral("page%1.pag").arg(n), pictures.last());
-      write(QStringLiteral("page%1.dat").arg(n),
-            "HOT|80|162|608|24|1.pag||\r\nHOT|106|191|582|22|2.pag||\r\nTXT|100|765|200|22|hardness||\r\n"
-            "QCM|330|765|358|22|any||\r\nCHK|100|830|90|24|Check||\r\nISU|99|700|180|30|Q1NA||\r\n");
-    }
-    pages = std::make_unique<Pages>();
-    pages->LastPage = kPages;
-    canvas = QImage(768, 994, QImage::Format_ARGB32_Premultiplied);
-  }
-  void write(const QString& name, const QByteArray& bytes) {
-    QFile f(dir.path() + QStringLiteral("/Book/") + name);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-  }
-  // A turn: load, then paint the page canvas with what lies on it.
-  void turn(int page) {
-    pages->CurPage = page;
-    pages->display().LoadPage();
-    pages->Page->render(&canvas);
-  }
+QString PagePath(const QString& book, int page) {
+  return bench::BookFolder(book) + QStringLiteral("/bench/page%1.pag").arg(page);
+}
 
-  platform::ScopedHost host;
-  QTemporaryDir dir;
-  QList<QByteArray> pictures;
-  std::unique_ptr<Pages> pages;
-  QImage canvas;
-};
+// The bare load the turn is measured against: the page file read and decoded by QImage.
+double BareLoadMs(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  QImage img;
+  img.load(path);
+  benchmark::DoNotOptimize(img.constBits());
+  return double(t.nsecsElapsed()) / 1e6;
+}
 
-void BM_PageTurnAgainstBareDecode(benchmark::State& state) {
-  Book book;
-  book.turn(1);  // lays out the window once
-  double turnNs = 0, decodeNs = 0;
-  int page = 1;
+// A turn's time to the canvas painted.
+template <typename Turn>
+double TimedMs(bench::OpenBook& book, Turn turn) {
+  QElapsedTimer t;
+  t.start();
+  book.Turn(turn);
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Every turn decodes: nothing is read ahead and only the page shown is kept.
+void MakeEveryTurnCold(bench::OpenBook& book) {
+  book.display().SetReadAhead(false);
+  book.display().Cache().SetBudget(0);
+}
+
+void ColdNextPage(benchmark::State& state, const QString& bookName) {
+  bench::OpenBook book(bookName);
+  if (!book.ok()) {
+    state.SkipWithError(book.error().toUtf8().constData());
+    return;
+  }
+  MakeEveryTurnCold(book);
+  std::vector<double> turns, bare;
+  const int last = book.pages().LastPage;
   for (auto _ : state) {
-    page = page % kPages + 1;
-    QElapsedTimer t;
-    t.start();
-    const QImage bare = QImage::fromData(book.pictures[page - 1], "PNG");
-    benchmark::DoNotOptimize(bare.constBits());
-    decodeNs += double(t.nsecsElapsed());
-    t.restart();
-    book.turn(page);
-    turnNs += double(t.nsecsElapsed());
+    const int next = book.pages().CurPage % last + 1;
+    bare.push_back(BareLoadMs(PagePath(bookName, next)));
+    if (next == 1) {
+      turns.push_back(TimedMs(book, [&] {
+        book.pages().CurPage = 1;
+        book.display().LoadPage();
+      }));
+    } else {
+      turns.push_back(TimedMs(book, [&] { book.display().GoToNextPage(); }));
+    }
+    state.SetIterationTime(turns.back() / 1e3);
   }
-  state.counters["decode_ms"] = benchmark::Counter(decodeNs / 1e6, benchmark::Counter::kAvgIterations);
-  state.counters["turn_ms"] = benchmark::Counter(turnNs / 1e6, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = decodeNs > 0 ? turnNs / decodeNs : 0;
+  state.counters["turn_ms_median"] = Median(turns);
+  state.counters["bare_ms_median"] = Median(bare);
+  state.counters["ratio_min"] = Min(bare) > 0 ? Min(turns) / Min(bare) : 0;
+  state.counters["ratio_median"] = Median(bare) > 0 ? Median(turns) / Median(bare) : 0;
+  state.counters["paired_ratio_median"] = PairedRatio(turns, bare);
 }
-BENCHMARK(BM_PageTurnAgainstBareDecode)->Unit(benchmark::kMillisecond);
 
-void BM_TurnToThePageAlreadyDecoded(benchmark::State& state) {
-  Book book;
-  book.turn(2);
-  const int before = book.pages->display().DecodeCount();
-  for (auto _ : state) book.turn(2);
-  state.counters["decodes_per_turn"] =
-      benchmark::Counter(book.pages->display().DecodeCount() - before, benchmark::Counter::kAvgIterations);
+void BM_ColdNextPage_1100x1425(benchmark::State& state) { ColdNextPage(state, QStringLiteral("loose")); }
+BENCHMARK(BM_ColdNextPage_1100x1425)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(40));
+
+void BM_ColdNextPage_768x994(benchmark::State& state) { ColdNextPage(state, QStringLiteral("sample")); }
+BENCHMARK(BM_ColdNextPage_768x994)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(40));
+
+// Reading a page for 150 ms, then turning to the next one, or, after a jump, to the one
+// before: the share of turns that found the page already decoded, and the turn against
+// a bare load of its file.
+void BM_TurnAfterReading(benchmark::State& state) {
+  bench::OpenBook book(QStringLiteral("loose"));
+  if (!book.ok()) {
+    state.SkipWithError(book.error().toUtf8().constData());
+    return;
+  }
+  int nextHits = 0, prevHits = 0, turns = 0;
+  std::vector<double> times, bare;
+  int jump = 20;
+  for (auto _ : state) {
+    state.PauseTiming();
+    jump = jump % 400 + 37;
+    book.Turn([&] {
+      book.pages().CurPage = jump;
+      book.display().LoadPage();
+    });
+    book.Read(150);
+    state.ResumeTiming();
+    int before = book.display().DecodeCount();
+    times.push_back(TimedMs(book, [&] { book.display().GoToNextPage(); }));
+    nextHits += book.display().DecodeCount() == before;
+    bare.push_back(BareLoadMs(PagePath(QStringLiteral("loose"), book.pages().CurPage)));
+
+    state.PauseTiming();
+    book.Turn([&] {
+      book.pages().CurPage = jump + 20;
+      book.display().LoadPage();
+    });
+    book.Read(150);
+    state.ResumeTiming();
+    before = book.display().DecodeCount();
+    times.push_back(TimedMs(book, [&] { book.display().GoToPrevPage(); }));
+    prevHits += book.display().DecodeCount() == before;
+    bare.push_back(BareLoadMs(PagePath(QStringLiteral("loose"), book.pages().CurPage)));
+    ++turns;
+  }
+  state.counters["next_decoded_share"] = turns ? double(nextHits) / turns : 0;
+  state.counters["prev_decoded_share"] = turns ? double(prevHits) / turns : 0;
+  state.counters["turn_ms_median"] = Median(times);
+  state.counters["ratio_median"] = Median(bare) > 0 ? Median(times) / Median(bare) : 0;
 }
-BENCHMARK(BM_TurnToThePageAlreadyDecoded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnAfterReading)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(20));
+
+// Turning between two pages that are both decoded, against the canvas's repaint alone.
+void BM_TurnToDecodedPage(benchmark::State& state) {
+  bench::OpenBook book(QStringLiteral("loose"));
+  if (!book.ok()) {
+    state.SkipWithError(book.error().toUtf8().constData());
+    return;
+  }
+  book.Turn([&] { book.display().GoToNextPage(); });
+  book.Read(150);
+  std::vector<double> turns, repaints;
+  bool forward = false;
+  for (auto _ : state) {
+    forward = !forward;
+    turns.push_back(TimedMs(book, [&] {
+      if (forward)
+        book.display().GoToNextPage();
+      else
+        book.display().GoToPrevPage();
+    }));
+    state.SetIterationTime(turns.back() / 1e3);
+    repaints.push_back(TimedMs(book, [&] { book.pages().Page->update(); }));
+  }
+  state.counters["turn_ms_median"] = Median(turns);
+  state.counters["repaint_ms_median"] = Median(repaints);
+  state.counters["decodes"] = book.display().DecodeCount();
+}
+BENCHMARK(BM_TurnToDecodedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(100));
+
+// A cold turn to page N of the 500-page book against a cold turn to page 1, alternately, with
+// the bulk hotspot file and either the packed store or loose page files.
+void TurnToPageN(benchmark::State& state, const QString& bookName) {
+  bench::OpenBook book(bookName);
+  if (!book.ok()) {
+    state.SkipWithError(book.error().toUtf8().constData());
+    return;
+  }
+  MakeEveryTurnCold(book);
+  const int n = int(state.range(0));
+  std::vector<double> atN, at1;
+  for (auto _ : state) {
+    at1.push_back(TimedMs(book, [&] {
+      book.pages().CurPage = 1;
+      book.display().LoadPage();
+    }));
+    atN.push_back(TimedMs(book, [&] {
+      book.pages().CurPage = n;
+      book.display().LoadPage();
+    }));
+    state.SetIterationTime(atN.back() / 1e3);
+  }
+  state.counters["page1_ms_median"] = Median(at1);
+  state.counters["pageN_ms_median"] = Median(atN);
+  state.counters["ratio_median"] = Median(at1) > 0 ? Median(atN) / Median(at1) : 0;
+  state.counters["paired_ratio_median"] = PairedRatio(atN, at1);
+}
+
+void BM_TurnToPageN_Packed(benchmark::State& state) { TurnToPageN(state, QStringLiteral("packed")); }
+BENCHMARK(BM_TurnToPageN_Packed)->Arg(2)->Arg(100)->Arg(250)->Arg(500)->UseManualTime()->Unit(
+    benchmark::kMillisecond)->Iterations(bench::Iterations(30));
+
+void BM_TurnToPageN_Loose(benchmark::State& state) { TurnToPageN(state, QStringLiteral("loose")); }
+BENCHMARK(BM_TurnToPageN_Loose)->Arg(2)->Arg(100)->Arg(250)->Arg(500)->UseManualTime()->Unit(
+    benchmark::kMillisecond)->Iterations(bench::Iterations(30));
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "window/Pages.h"
 
 int main(int argc, char** argv) {
+  // The web engine, loaded with the first web view, shares its OpenGL contexts; that is
+  // settled before the application starts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("VelmoraReader"));
   QCoreApplication::setApplicationName(QStringLiteral("VelmoraReader"));

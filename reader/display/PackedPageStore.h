@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QIODevice>
+#include <QSize>
+#include <QVector>
 
 #include "platform/FolderItem.h"
 
@@ -31,9 +33,30 @@ WalkResult FindRecord(QIODevice& in, int pageNumber, bool secured, RecordPlace* 
 // The picture bytes of record pageNumber; empty when there is none or the walk stopped.
 QByteArray ReadRecord(QIODevice& in, int pageNumber, bool secured, WalkResult* result = nullptr);
 
+// The places of every record of a store, found by one walk over its length fields. Find
+// gives what FindRecord would give for the same file, without walking it again.
+class RecordIndex {
+ public:
+  RecordIndex() = default;
+  static RecordIndex Build(QIODevice& in, bool secured);
+  WalkResult Find(int pageNumber, RecordPlace* place) const;
+  int Count() const { return int(places_.size()); }
+
+ private:
+  QVector<RecordPlace> places_;
+  // What the walk met after the last good record: the end of the file, or damage.
+  WalkResult end_ = WalkResult::NotFound;
+};
+
 // Decodes a page or interface picture (PNG whatever its name) within a size the reader
 // can hold; a null picture when the bytes are no picture or announce an unreasonable size.
 QImage DecodePicture(const QByteArray& bytes);
+// The same within a largest size of the caller's (a page is never far beyond twice the
+// cover); an empty maxSize leaves only the general limits.
+QImage DecodePicture(const QByteArray& bytes, const QSize& maxSize);
+// The largest page picture the reader decodes for a book whose cover has that size:
+// twice the cover with a quarter more for margins; empty when the cover is not known.
+QSize PageDecodeLimit(const QSize& cover);
 
 // Draws the picture of record pageNumber onto target at (0, 0) at its own size; a larger
 // picture is cut off at the target's edges. Leaves target as it was when the file cannot

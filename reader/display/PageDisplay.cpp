@@ -46,8 +46,6 @@ void SetHeight(QWidget* w, int height) { w->resize(w->width(), std::max(0, heigh
 // The widest the reader window may become, and scroll-bar units per wheel step.
 constexpr int kMaxWindowWidth = 4800;
 constexpr int kWheelStep = 100;
-// Decoded page pictures kept for turning back and reloading the page shown.
-constexpr int kDecodedPages = 3;
 
 }  // namespace
 
@@ -126,10 +124,15 @@ PageDisplay::PageDisplay(Pages& pages) : pages_(pages), events_(std::make_unique
   resizeDone_.setSingleShot(true);
   resizeDone_.setInterval(150);
   QObject::connect(&resizeDone_, &QTimer::timeout, [this] { Event_Resized(); });
+  // Read-ahead starts when the event loop has shown the page just loaded.
+  readAheadSoon_.setSingleShot(true);
+  readAheadSoon_.setInterval(0);
+  QObject::connect(&readAheadSoon_, &QTimer::timeout, [this] { ReadAheadAroundPage(); });
 }
 
 PageDisplay::~PageDisplay() {
   resizeDone_.stop();
+  readAheadSoon_.stop();
   pages_.removeEventFilter(events_.get());
   if (pages_.content()) pages_.content()->removeEventFilter(events_.get());
 }
@@ -736,37 +739,32 @@ void PageDisplay::PositionNavToolBar() {
 
 // ---- Page loading ----
 
-QPixmap PageDisplay::DecodeCached(const platform::FolderItem& file, int record, const QSize& canvas) {
-  const QFileInfo info(file.Path());
-  const QString key = info.absoluteFilePath() + QLatin1Char('#') + QString::number(record) + QLatin1Char('#') +
-                      QString::number(canvas.width()) + QLatin1Char('x') + QString::number(canvas.height()) +
-                      QLatin1Char('#') + QString::number(info.size()) + QLatin1Char('#') +
-                      QString::number(info.lastModified().toMSecsSinceEpoch()) +
-                      (pages_.SecuredBulkPages ? QStringLiteral("#s") : QString());
-  for (int i = 0; i < decoded_.size(); ++i)
-    if (decoded_[i].key == key) {
-      decoded_.move(i, 0);
-      return decoded_[0].picture;
-    }
-  QPixmap picture;
-  if (record > 0) {
-    // A packed page: drawn into a picture of the cover's size at the zoom, white where the
-    // record leaves it.
-    QImage target(canvas, QImage::Format_ARGB32_Premultiplied);
-    if (target.isNull()) return QPixmap();
-    target.fill(Qt::white);
-    pagestore::DrawPageFromPackedFile(record, target, file, pages_.SecuredBulkPages);
-    settings().PackedPagePicture = target;
-    picture = QPixmap::fromImage(target);
+display::PageSource PageDisplay::SourceOfPage(int page) const {
+  const Pages& p = pages_;
+  const Settings& s = settings();
+  display::PageSource source;
+  // Pages are at most twice the cover's size; a picture far beyond is refused undecoded.
+  source.maxSize = pagestore::PageDecodeLimit(QSize(p.CoverWidth, p.CoverHeight));
+  if (IsLocalBook() && p.BulkPages) {
+    // A packed page: drawn into a picture of the cover's size at the zoom.
+    source.path = p.BulkPageFile.Path();
+    source.record = std::max(1, page);
+    source.secured = p.SecuredBulkPages;
+    source.canvas = QSize(p.CoverWidth * s.ZoomSetting, p.CoverHeight * s.ZoomSetting);
   } else {
-    if (!file.Exists() || file.IsFolder()) return QPixmap();
-    picture = QPixmap::fromImage(pagestore::DecodePicture(file.ReadAll()));
+    // A page file of a local book, or a web-served book's local copy.
+    source.path = BookFolder().Child(PageFileName(page)).Path();
   }
-  ++decodeCount_;
-  if (picture.isNull()) return picture;
-  decoded_.prepend(Decoded{key, picture});
-  while (decoded_.size() > kDecodedPages) decoded_.removeLast();
-  return picture;
+  return source;
+}
+
+QPixmap PageDisplay::PictureOf(const platform::FolderItem& file) {
+  if (!file.Exists() || file.IsFolder()) return QPixmap();
+  display::PageSource source = SourceOfPage(pages_.CurPage);
+  source.path = file.Path();
+  source.record = 0;
+  source.canvas = QSize();
+  return cache_.Obtain(source).picture;
 }
 
 QPixmap PageDisplay::ObtainPagePicture() {
@@ -775,10 +773,13 @@ QPixmap PageDisplay::ObtainPagePicture() {
   pageFetchReported_ = false;
   if (IsLocalBook()) {
     if (p.BulkPages) {
-      const QSize canvas(p.CoverWidth * s.ZoomSetting, p.CoverHeight * s.ZoomSetting);
-      return DecodeCached(p.BulkPageFile, std::max(1, p.CurPage), canvas);
+      const display::PageCache::Obtained page = cache_.Obtain(SourceOfPage(p.CurPage));
+      // A store damaged before the page's record gives no page, as a damaged page file.
+      if (page.walk == pagestore::WalkResult::Damaged) return QPixmap();
+      s.PackedPagePicture = page.picture.toImage();
+      return page.picture;
     }
-    return DecodeCached(BookFolder().Child(p.curPagename), 0, QSize());
+    return PictureOf(BookFolder().Child(p.curPagename));
   }
   p.LocalFile = BookFolder().Child(p.curPagename);
   // An empty copy is a failed fetch of an earlier run: fetch it again.
@@ -786,7 +787,22 @@ QPixmap PageDisplay::ObtainPagePicture() {
   // A page name the book folder refuses (its extension leads out) is not fetched either.
   if (!p.LocalFile.IsNull() && !p.LocalFile.Exists() && s.TempFolderWritable)
     DownloadWebFile(p, s.PageLoc, p.curPagename, p.LocalFile, true, &pageFetchReported_);
-  return DecodeCached(p.LocalFile, 0, QSize());
+  return PictureOf(p.LocalFile);
+}
+
+void PageDisplay::SetReadAhead(bool on) {
+  readAhead_ = on;
+  // What was asked before is dropped, and no longer kept in place of older pages.
+  if (!on) cache_.ReadAhead({});
+}
+
+void PageDisplay::ReadAheadAroundPage() {
+  const Pages& p = pages_;
+  if (!readAhead_ || p.QuickExitFlag || p.CurPage < 1) return;
+  QList<display::PageSource> around;
+  if (p.CurPage < p.LastPage) around.append(SourceOfPage(p.CurPage + 1));
+  if (p.CurPage > 1) around.append(SourceOfPage(p.CurPage - 1));
+  cache_.ReadAhead(around);
 }
 
 void PageDisplay::LoadPage() {
@@ -894,6 +910,7 @@ void PageDisplay::LoadPage() {
     p.setWindowTitle(s.BookTitle + QLatin1Char(' ') + pagelabels::TitleLabel(p.CurPage, p.FMPages));
   p.LoadWaitFlag = false;
   s.MyHTMLShown = false;
+  if (!picture.isNull()) readAheadSoon_.start();
 }
 
 void PageDisplay::tmrAutoAdvance_Action() {
@@ -930,9 +947,7 @@ void PageDisplay::ShowStamps(QPainter& g) {
     const bool gif = ext == QLatin1String(".gif");
     const bool jpeg = ext == QLatin1String(".jpg") || ext == QLatin1String("jpeg");
     if (!png && !gif && !jpeg) continue;
-    QImageReader reader(file->Path(), png ? "png" : QByteArray());
-    reader.setAllocationLimit(64);
-    const QImage stamp = reader.read();
+    const QImage stamp = StampPicture(file->Path(), png);
     if (png || jpeg) {
       g.setPen(QColor(0, 0, 0));
       g.setBrush(Qt::NoBrush);
@@ -940,6 +955,19 @@ void PageDisplay::ShowStamps(QPainter& g) {
     }
     if (!stamp.isNull()) g.drawImage(QRect(x * Z, y * Z, w * Z, h * Z), stamp, QRect(0, 0, w, h));
   }
+}
+
+QImage PageDisplay::StampPicture(const QString& path, bool png) {
+  const display::FileState state = display::FileState::Of(path);
+  const auto found = stamps_.constFind(path);
+  if (found != stamps_.cend() && found->state == state) return found->picture;
+  QImageReader reader(path, png ? "png" : QByteArray());
+  reader.setAllocationLimit(64);
+  const QImage stamp = reader.read();
+  // A book has a handful of stamp pictures; far more starts the list again.
+  if (stamps_.size() >= 256) stamps_.clear();
+  if (display::FileState::Of(path) == state) stamps_.insert(path, Stamp{state, stamp});
+  return stamp;
 }
 
 // ---- Going to pages ----

@@ -3,6 +3,7 @@
 // window to the screen, the navigation toolbar, and the reader window's own events.
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+#include "display/PageCache.h"
 #include "platform/FolderItem.h"
 
 class Pages;
@@ -104,8 +106,13 @@ class PageDisplay {
 
   // The cover picture drawn behind every control of the window.
   const QPixmap& WindowBackdrop() const { return backdrop_; }
-  // How many page pictures were decoded (the bench and tests watch it).
-  int DecodeCount() const { return decodeCount_; }
+  // How many page pictures a turn had to decode (the bench and tests watch it).
+  int DecodeCount() const { return cache_.DecodeCount(); }
+  // The decoded pages, and whether the pages beside the one shown are read ahead.
+  display::PageCache& Cache() { return cache_; }
+  void SetReadAhead(bool on);
+  // Where a page's picture comes from, as the book keeps its pages now.
+  display::PageSource SourceOfPage(int page) const;
 
  private:
   class WindowEvents;
@@ -113,7 +120,11 @@ class PageDisplay {
 
   // The page picture of CurPage from wherever the book keeps it; null when there is none.
   QPixmap ObtainPagePicture();
-  QPixmap DecodeCached(const platform::FolderItem& file, int record, const QSize& canvas);
+  QPixmap PictureOf(const platform::FolderItem& file);
+  // Decodes the next and the previous page on the worker, once the page shown has painted.
+  void ReadAheadAroundPage();
+  // A stamp picture, decoded once while its file is unchanged.
+  QImage StampPicture(const QString& path, bool png);
   // One interface picture: read from the book folder, fetched first for a web-served book
   // when it must always be read. Null when nothing was read.
   QPixmap ReadInterfacePicture(const QString& name, bool always);
@@ -128,14 +139,15 @@ class PageDisplay {
   std::unique_ptr<WindowEvents> events_;
   bool pageFetchReported_ = false;  // the page's download failed and said so
   QPixmap backdrop_;
-  // The last few decoded page pictures, by file, record and size; a file that changed on
-  // disk no longer matches.
-  struct Decoded {
-    QString key;
-    QPixmap picture;
+  // The decoded page pictures within a byte budget, and the worker that reads ahead.
+  display::PageCache cache_;
+  bool readAhead_ = true;
+  QTimer readAheadSoon_;
+  struct Stamp {
+    display::FileState state;
+    QImage picture;
   };
-  QList<Decoded> decoded_;
-  int decodeCount_ = 0;
+  QHash<QString, Stamp> stamps_;
   // Bank fetches that failed in this session are not tried again.
   QSet<QString> failedFetches_;
   bool inResized_ = false;

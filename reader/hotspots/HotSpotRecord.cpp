@@ -107,6 +107,30 @@ QList<HotSpotRecord> ParseBulkSection(const QString& text, const QString& pageFi
   return records;
 }
 
+namespace {
+
+bool isPageLine(const QString& line) { return line.left(4).compare(QLatin1String("page"), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+BulkSections::BulkSections(const QString& text) : text_(text) {
+  const QStringList lines = platform::SplitLines(text);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (!isPageLine(lines[i])) continue;
+    const QString header = lines[i].toCaseFolded();
+    if (sections_.contains(header)) continue;
+    QList<HotSpotRecord>& records = sections_[header];
+    for (qsizetype j = i + 1; j < lines.size() && !lines[j].isEmpty() && !isPageLine(lines[j]); ++j)
+      records.append(ParseRecordLine(lines[j]));
+  }
+}
+
+QList<HotSpotRecord> BulkSections::Section(const QString& pageFileName) const {
+  // Only a line beginning "page" is indexed; any other name takes the walk.
+  if (!isPageLine(pageFileName)) return ParseBulkSection(text_, pageFileName);
+  return sections_.value(pageFileName.toCaseFolded());
+}
+
 double Val(const QString& text) {
   const qsizetype n = text.size();
   qsizetype i = 0;

@@ -4,6 +4,7 @@
 // plain code shared by the loader and the hot-list editor.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,20 @@ QList<HotSpotRecord> ParseRecords(const QString& text);
 // pageFileName ("page12.dat", case ignored), up to an empty line, the end, or the next
 // line beginning "page" (any case). No header gives no records.
 QList<HotSpotRecord> ParseBulkSection(const QString& text, const QString& pageFileName);
+
+// Every page's section of a bulk hotspot file, read in one pass; Section gives what
+// ParseBulkSection gives for the same text and name.
+class BulkSections {
+ public:
+  BulkSections() = default;
+  explicit BulkSections(const QString& text);
+  QList<HotSpotRecord> Section(const QString& pageFileName) const;
+
+ private:
+  QString text_;  // kept for a name that is no page header
+  // By header, case folded; the first of several equal headers counts.
+  QHash<QString, QList<HotSpotRecord>> sections_;
+};
 
 // The leading number of a text as the platform reads it: blanks skipped, then an optional
 // sign, digits, "." and an exponent; 0 when the text begins with no number.

@@ -95,7 +95,8 @@ void HotspotLoader::ClearHotspots() {
       f->setVisible(false);
       f->clear();
       f->Tag.clear();
-      design::SetBackColour(f, QColor(255, 255, 255));
+      // Only a field a check coloured needs its white back; most are white already.
+      if (f->palette().color(QPalette::Base) != QColor(255, 255, 255)) design::SetBackColour(f, QColor(255, 255, 255));
     }
   for (int i = 0; i < PageAreaControls::kIssueCount; ++i) {
     p.Issues[i]->Tag.clear();
@@ -167,14 +168,9 @@ void HotspotLoader::LoadPageHotSpots() {
       if (const std::optional<QByteArray> bytes = volume.Read(name))
         records = hotspots::ParseRecords(hotspots::DecodeHotspotText(*bytes));
   } else if (p.BulkDAT) {
-    bool ok = false;
-    const QByteArray bytes = p.BulkDATFile.Exists() ? p.BulkDATFile.ReadAll(&ok) : QByteArray();
-    if (ok) records = hotspots::ParseBulkSection(hotspots::DecodeHotspotText(bytes), name);
+    records = BulkRecords(p.BulkDATFile, name);
   } else {
-    const platform::FolderItem file = folder.Child(name);
-    bool ok = false;
-    const QByteArray bytes = file.Exists() && !file.IsFolder() ? file.ReadAll(&ok) : QByteArray();
-    if (ok) records = hotspots::ParseRecords(hotspots::DecodeHotspotText(bytes));
+    records = PageFileRecords(folder.Child(name));
   }
   for (const hotspots::HotSpotRecord& r : records) p.lbDat.AddRow(r.Cells());
   s.HotSpotCount = p.lbDat.ListCount();
@@ -223,6 +219,36 @@ void HotspotLoader::LoadPageHotSpots() {
     for (StaticTextTag* h : p.HotSpot) SetWindowTop(h, p.HideMP);
     hotList->lbHot->scrollToTop();
   }
+}
+
+QList<hotspots::HotSpotRecord> HotspotLoader::BulkRecords(const platform::FolderItem& file, const QString& name) {
+  const display::FileState state = display::FileState::Of(file.Path());
+  if (!bulk_ || bulk_->path != file.Path() || !(bulk_->state == state)) {
+    bulk_.reset();
+    bool ok = false;
+    const QByteArray bytes = state.exists ? file.ReadAll(&ok) : QByteArray();
+    if (!ok) return {};
+    // A file that changed while it was read is used once, not kept.
+    if (!(display::FileState::Of(file.Path()) == state))
+      return hotspots::ParseBulkSection(hotspots::DecodeHotspotText(bytes), name);
+    bulk_ = ParsedBulk{file.Path(), state, hotspots::BulkSections(hotspots::DecodeHotspotText(bytes))};
+  }
+  return bulk_->sections.Section(name);
+}
+
+QList<hotspots::HotSpotRecord> HotspotLoader::PageFileRecords(const platform::FolderItem& file) {
+  const display::FileState state = display::FileState::Of(file.Path());
+  if (!state.exists) return {};
+  const auto found = parsedPages_.constFind(file.Path());
+  if (found != parsedPages_.cend() && found->state == state) return found->records;
+  bool ok = false;
+  const QByteArray bytes = file.ReadAll(&ok);
+  if (!ok) return {};
+  QList<hotspots::HotSpotRecord> records = hotspots::ParseRecords(hotspots::DecodeHotspotText(bytes));
+  // A few hundred pages' records are small; a book beyond that starts the list again.
+  if (parsedPages_.size() >= 512) parsedPages_.clear();
+  if (display::FileState::Of(file.Path()) == state) parsedPages_.insert(file.Path(), ParsedPage{state, records});
+  return records;
 }
 
 void HotspotLoader::PlaceIssue(int row) {

@@ -3,10 +3,13 @@
 // the page, clearing and parking them between pages, and outlining them in authoring mode.
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include "display/PageCache.h"
 #include "hotspots/HotSpotRecord.h"
+#include "platform/FolderItem.h"
 
 class Pages;
 class QPainter;
@@ -48,7 +51,22 @@ class HotspotLoader {
   void PlaceHotSpot(int row);
   void PlaceKeyTerms(int row);
   void StartInPageMedia(int row);
+  // A page's records from the bulk hotspot file or from its own file, parsed once while the
+  // file is unchanged; an unreadable or missing file gives none.
+  QList<hotspots::HotSpotRecord> BulkRecords(const platform::FolderItem& file, const QString& name);
+  QList<hotspots::HotSpotRecord> PageFileRecords(const platform::FolderItem& file);
 
   Pages& pages_;
   QList<Outline> outlines_;
+  struct ParsedBulk {
+    QString path;
+    display::FileState state;
+    hotspots::BulkSections sections;
+  };
+  std::optional<ParsedBulk> bulk_;
+  struct ParsedPage {
+    display::FileState state;
+    QList<hotspots::HotSpotRecord> records;
+  };
+  QHash<QString, ParsedPage> parsedPages_;
 };

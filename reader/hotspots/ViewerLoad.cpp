@@ -1,9 +1,8 @@
 #include "ViewerLoad.h"
 
 #include <QUrl>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
+#include "web/WebEngineModule.h"
 #include "window/WebView.h"
 
 namespace {
@@ -45,11 +44,10 @@ QString standInPage(const QString& name) {
 }  // namespace
 
 void LoadFileInViewer(WebView& viewer, const platform::FolderItem& file) {
-  QWebEngineView* view = viewer.view();
+  QWidget* view = viewer.EngineWidget();
   if (isMovie(file.Name())) {
-    view->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-    view->setHtml(standInPage(file.Name()));
+    webengine::SetHtml(view, standInPage(file.Name()), true);
     return;
   }
-  view->load(QUrl::fromLocalFile(file.AbsolutePath()));
+  webengine::Load(view, QUrl::fromLocalFile(file.AbsolutePath()));
 }

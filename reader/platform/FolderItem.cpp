@@ -4,9 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include "platform/AtomicWrite.h"
 #include "platform/PathGuard.h"
+
+#include <mutex>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -22,6 +27,39 @@ bool present(const QString& path) {
   return info.exists() || info.isSymLink();
 }
 
+// The first entry of the folder, in name order, whose name matches without regard to
+// letter case; empty when none does. A book folder holds hundreds of pages and is asked
+// for missing names on every page, so its listing is kept while the folder itself is
+// unchanged (adding, removing or renaming an entry changes it).
+QString entryIgnoringCase(const QString& folder, const QString& name) {
+  struct Listing {
+    quint64 device = 0, inode = 0;
+    qint64 modifiedNs = 0, changedNs = 0;
+    QHash<QString, QString> byFoldedName;
+  };
+  static std::mutex mutex;
+  static QHash<QString, Listing> listings;
+  struct stat st;
+  if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return QString();
+  const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  const qint64 changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = listings.find(folder);
+  if (it == listings.end() || it->device != quint64(st.st_dev) || it->inode != quint64(st.st_ino) ||
+      it->modifiedNs != modified || it->changedNs != changed) {
+    if (listings.size() >= 64) listings.clear();
+    Listing listing{quint64(st.st_dev), quint64(st.st_ino), modified, changed, {}};
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+      const QString folded = entry.toCaseFolded();
+      if (!listing.byFoldedName.contains(folded)) listing.byFoldedName.insert(folded, entry);
+    }
+    it = listings.insert(folder, std::move(listing));
+  }
+  return it->byFoldedName.value(name.toCaseFolded());
+}
+
 }  // namespace
 
 // The entry of that name, exact first and then without regard to case; no checks.
@@ -29,10 +67,8 @@ FolderItem FolderItem::lookUp(const QString& name) const {
   if (IsNull() || name.isEmpty()) return FolderItem();
   const QString exact = joined(m_path, name);
   if (present(exact)) return FolderItem(exact);
-  const QStringList entries =
-      QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QString& entry : entries)
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return FolderItem(joined(m_path, entry));
+  const QString entry = entryIgnoringCase(m_path, name);
+  if (!entry.isEmpty()) return FolderItem(joined(m_path, entry));
   return FolderItem(exact);
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 QString KeyText(const QKeyEvent* e) {
@@ -154,10 +155,28 @@ Canvas::Canvas(QWidget* parent) : EventControl<QWidget>(parent) {}
 
 void Canvas::SetBackdrop(const QPixmap& p) {
   Backdrop = p;
+  // What lies under the canvas need not be painted when an opaque picture covers it all.
+  setAttribute(Qt::WA_OpaquePaintEvent, BackdropCovers());
   update();
 }
 
+bool Canvas::BackdropCovers() const {
+  return !Transparent && !Backdrop.isNull() && !Backdrop.hasAlphaChannel() && Backdrop.width() >= width() &&
+         Backdrop.height() >= height();
+}
+
+void Canvas::resizeEvent(QResizeEvent* e) {
+  EventControl<QWidget>::resizeEvent(e);
+  setAttribute(Qt::WA_OpaquePaintEvent, BackdropCovers());
+}
+
 void Canvas::paintEvent(QPaintEvent*) {
+  if (testAttribute(Qt::WA_OpaquePaintEvent) && !BackdropCovers()) {
+    // The picture was changed without SetBackdrop: what lies under it is painted again.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+    return;
+  }
   QPainter g(this);
   if (!Backdrop.isNull()) g.drawPixmap(0, 0, Backdrop);
   if (events.Paint) events.Paint(g);

@@ -102,6 +102,10 @@ class Canvas : public EventControl<QWidget> {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  bool BackdropCovers() const;
 };
 
 class CanvasTag : public Canvas {

@@ -10,9 +10,12 @@ class WebView : public QWidget {
  public:
   explicit WebView(QWidget* parent = nullptr);
 
-  // The engine view, filling the control; made on the first call.
+  // The engine view, filling the control; made on the first call (null when the web
+  // engine module cannot be loaded). Its engine calls go through web/WebEngineModule.
   QWebEngineView* view();
   bool HasView() const { return view_ != nullptr; }
+  // The same view as a plain widget, for the calls of web/WebEngineModule.
+  QWidget* EngineWidget();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -23,7 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& cell : r.Cells()) hotspots::Trunc(hotspots::Val(cell));
     hotspots::ParseTimedLink(r.Link);
   }
-  hotspots::ParseBulkSection(text, QStringLiteral("page12.dat"));
+  // The sections read in one pass answer as the walk does.
+  const hotspots::BulkSections sections(text);
+  for (const QString& name : {QStringLiteral("page12.dat"), QStringLiteral("PAGE13.DAT"), QStringLiteral("page")}) {
+    const QList<hotspots::HotSpotRecord> walked = hotspots::ParseBulkSection(text, name);
+    const QList<hotspots::HotSpotRecord> indexed = sections.Section(name);
+    if (walked.size() != indexed.size()) __builtin_trap();
+    for (qsizetype i = 0; i < walked.size(); ++i)
+      if (walked[i].Cells() != indexed[i].Cells()) __builtin_trap();
+  }
   pagelabels::ReadPageField(text, pagelabels::Numbering{12, 400, 6, 13});
   return 0;
 }

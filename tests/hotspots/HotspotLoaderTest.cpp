@@ -3,6 +3,7 @@
 // the three stores; clearing and parking; outlines in authoring mode.
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -236,6 +237,40 @@ TEST_F(HotspotLoading, RecordsComeFromTheVolumeTheBulkFileOrThePageFile) {
   Load();
   EXPECT_EQ(settings().HotSpotCount, 1);
   EXPECT_TRUE(p().StampArray.isEmpty());
+}
+
+TEST_F(HotspotLoading, RecordsReadOnceAreReadAgainWhenTheirFileChanges) {
+  // The page file, as the hot-list editor rewrites it between two loads.
+  Records({"HOT|1|1|1|1|first||"});
+  Load();
+  EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("first"));
+  Records({"HOT|1|1|1|1|second||", "HOT|1|1|1|1|and more||"});
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 2);
+  EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("second"));
+  ASSERT_TRUE(QFile::remove(bookPath(QStringLiteral("page12.dat"))));
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 0);
+
+  // The bulk file, read once for the book, and again once it changed.
+  p().BulkDAT = true;
+  p().BulkDATFile = platform::FolderItem(bookPath(QStringLiteral("Book.dtx")));
+  WriteBookFile(QStringLiteral("Book.dtx"), "page12.dat\r\nHOT|0|0|1|1|bulk one||\r\n");
+  Load();
+  EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("bulk one"));
+  p().CurPage = 13;
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 0);
+  WriteBookFile(QStringLiteral("Book.dtx"), "page13.dat\r\nHOT|0|0|1|1|bulk two||\r\n");
+  Load();
+  EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("bulk two"));
+  p().CurPage = 12;
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 0);
+  ASSERT_TRUE(QFile::remove(bookPath(QStringLiteral("Book.dtx"))));
+  p().CurPage = 13;
+  Load();
+  EXPECT_EQ(settings().HotSpotCount, 0);
 }
 
 TEST_F(HotspotLoading, ClearingFreesEveryControlAndParkingMovesThemOutOfSight) {

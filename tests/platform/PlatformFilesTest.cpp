@@ -56,6 +56,16 @@ TEST_F(FilesTest, ChildMatchesTheExactNameFirstThenIgnoresCase) {
   EXPECT_EQ(missing.Parent(), folder);
   EXPECT_TRUE(FolderItem().Child("x").IsNull());
   EXPECT_EQ(folder.Items().size(), 3);
+
+  // The folder's names are kept between look-ups only while it is unchanged: a name that
+  // came, went or was renamed since is seen at once.
+  write("Chap1.QIZ", "bank");
+  EXPECT_EQ(folder.Child("chap1.qiz").Name(), "Chap1.QIZ");
+  ASSERT_TRUE(QFile::rename(path("Chap1.QIZ"), path("CHAP1.qiz")));
+  EXPECT_EQ(folder.Child("chap1.qiz").Name(), "CHAP1.qiz");
+  ASSERT_TRUE(QFile::remove(path("CHAP1.qiz")));
+  EXPECT_FALSE(folder.Child("chap1.qiz").Exists());
+  EXPECT_EQ(folder.Child("NOTES.txt").Name(), "Notes.TXT");
 }
 
 TEST_F(FilesTest, CopyFileToRefusesTheFileItselfByAnyPath) {

@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
   qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
   qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
   QDir().mkpath(home.path() + "/Documents");
+  // The web engine, loaded with the first web view, shares its OpenGL contexts; that is
+  // settled before the application starts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   // Per-user files of tests go to a test location, never the real one.
   QStandardPaths::setTestModeEnabled(true);

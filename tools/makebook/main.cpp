@@ -138,10 +138,9 @@ QByteArray pngBytes(const QImage& img) {
 
 // A packed store: per page a signed 32-bit big-endian length, then that many PNG bytes;
 // the secured form stores three times the length.
-QByteArray packStore(const QList<QImage>& pages, bool secured) {
+QByteArray packStore(const QList<QByteArray>& pages, bool secured) {
   QByteArray out;
-  for (const QImage& page : pages) {
-    const QByteArray png = pngBytes(page);
+  for (const QByteArray& png : pages) {
     const quint32 stored = quint32(secured ? png.size() * 3 : png.size());
     for (int shift : {24, 16, 8, 0}) out.append(char((stored >> shift) & 0xff));
     out.append(png);
@@ -224,16 +223,17 @@ int makeBook(const QString& sourceDir, const QString& outDir) {
     return 1;
   }
 
-  // Draw every page before writing anything, so a faulty source leaves no half book.
+  // Draw every page before writing anything, so a faulty source leaves no half book. The
+  // pages are kept as PNG bytes: a long book of large pages would not fit as pictures.
   BookPainter painter(book);
-  QList<QImage> pages;
+  QList<QByteArray> pages;
   for (int n = 1; n <= book.lastPage; ++n) {
     QImage img;
     if (!painter.DrawPage(n, &img, &error)) {
       complain(error);
       return 1;
     }
-    pages << img;
+    pages << pngBytes(img);
   }
   QList<QPair<QString, QByteArray>> made;
   for (const Extra& x : book.extras) {
@@ -260,7 +260,7 @@ int makeBook(const QString& sourceDir, const QString& outDir) {
   for (const QString& b : buttons) ok = ok && writePng(QDir(bookDir).filePath(b), painter.DrawButton(b));
   if (book.store.isEmpty()) {
     for (int n = 1; ok && n <= book.lastPage; ++n)
-      ok = writePng(QDir(bookDir).filePath(QStringLiteral("page%1.%2").arg(n).arg(book.pageExtension)), pages[n - 1]);
+      ok = writeFile(QDir(bookDir).filePath(QStringLiteral("page%1.%2").arg(n).arg(book.pageExtension)), pages[n - 1]);
   } else {
     const QString name = book.BookFolderName();
     const bool secured = book.store == QLatin1String("zrs");
@@ -268,9 +268,11 @@ int makeBook(const QString& sourceDir, const QString& outDir) {
     ok = ok && writeFile(QDir(bookDir).filePath(name + QLatin1Char('.') + book.store), store) &&
          writeFile(QDir(bookDir).filePath(name + QStringLiteral(".zrh")), storeCheck(store));
     if (ok && book.zoomStore) {
-      QList<QImage> doubled;
-      for (const QImage& page : pages)
-        doubled << page.scaled(page.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      QList<QByteArray> doubled;
+      for (const QByteArray& png : pages) {
+        const QImage page = QImage::fromData(png, "PNG");
+        doubled << pngBytes(page.scaled(page.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      }
       ok = writeFile(QDir(bookDir).filePath(name + QStringLiteral("@2.zrs")), packStore(doubled, secured));
     }
   }

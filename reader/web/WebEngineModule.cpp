@@ -1,0 +1,57 @@
+#include "WebEngineModule.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QWidget>
+
+namespace webengine {
+
+namespace {
+
+struct Module {
+  int (*abi)() = nullptr;
+  QWidget* (*makeView)(QWidget*) = nullptr;
+  void (*load)(QWidget*, const QUrl*) = nullptr;
+  void (*setHtml)(QWidget*, const QString*, bool) = nullptr;
+  void (*url)(QWidget*, QUrl*) = nullptr;
+  bool loaded = false;
+};
+
+const Module& module() {
+  static const Module m = [] {
+    Module r;
+    // Only the module built with the program, from the program's own folder.
+    QLibrary lib(QCoreApplication::applicationDirPath() + QStringLiteral("/libvelmora_webengine.so"));
+    if (!lib.load()) return r;
+    r.abi = reinterpret_cast<int (*)()>(lib.resolve("velmora_webengine_abi"));
+    r.makeView = reinterpret_cast<QWidget* (*)(QWidget*)>(lib.resolve("velmora_webengine_make_view"));
+    r.load = reinterpret_cast<void (*)(QWidget*, const QUrl*)>(lib.resolve("velmora_webengine_load"));
+    r.setHtml = reinterpret_cast<void (*)(QWidget*, const QString*, bool)>(lib.resolve("velmora_webengine_set_html"));
+    r.url = reinterpret_cast<void (*)(QWidget*, QUrl*)>(lib.resolve("velmora_webengine_url"));
+    r.loaded = r.abi && r.abi() == kModuleAbi && r.makeView && r.load && r.setHtml && r.url;
+    return r;
+  }();
+  return m;
+}
+
+}  // namespace
+
+bool Available() { return module().loaded; }
+
+QWidget* MakeView(QWidget* parent) { return Available() ? module().makeView(parent) : nullptr; }
+
+void Load(QWidget* view, const QUrl& url) {
+  if (view && Available()) module().load(view, &url);
+}
+
+void SetHtml(QWidget* view, const QString& html, bool scriptsMayUseClipboard) {
+  if (view && Available()) module().setHtml(view, &html, scriptsMayUseClipboard);
+}
+
+QUrl Url(QWidget* view) {
+  QUrl url;
+  if (view && Available()) module().url(view, &url);
+  return url;
+}
+
+}  // namespace webengine

@@ -1,0 +1,25 @@
+#pragma once
+// The web engine, loaded from its own module beside the program when the first web view
+// needs it: start-up then maps none of its libraries. Views are plain widgets here; every
+// call the reader makes of the engine goes through these functions.
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace webengine {
+
+// Changes whenever the functions below change.
+constexpr int kModuleAbi = 1;
+
+// Whether the module is loaded or could be loaded now.
+bool Available();
+// A web engine view inside parent; null when the module cannot be loaded.
+QWidget* MakeView(QWidget* parent);
+void Load(QWidget* view, const QUrl& url);
+// Shows a page given as text; scriptsMayUseClipboard lets its scripts write the clipboard.
+void SetHtml(QWidget* view, const QString& html, bool scriptsMayUseClipboard);
+QUrl Url(QWidget* view);
+
+}  // namespace webengine
