@@ -384,6 +384,12 @@ struct Settings {
   bool DrawingHotSpot = false;
   // The author kept an existing in-place link file instead of overwriting it.
   bool IPVBoxChanged = false;
+  // The hot-link editor: the seconds of the last automatic page turn, the folder of the
+  // file last browsed, and the video site and web search site its buttons open.
+  int AutoPageTime = 5;
+  QString LastMediaFolder;
+  QString VideoSiteHost = QStringLiteral("youtube.com");
+  QString WebSearchSite = QStringLiteral("https://duckduckgo.com/");
 
   // Study aids
   // The book's text from its search index, read once at start-up (CR LF lines, page-marker

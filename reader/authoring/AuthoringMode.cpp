@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "authoring/GetLink.h"
+#include "authoring/GetLinkVLF.h"
 #include "authoring/HotLinkComposer.h"
 #include "authoring/InPlaceLinks.h"
 #include "hotspots/HotSpotRecord.h"
@@ -162,9 +163,14 @@ void AuthoringMode::NewHotSpot() {
     HotListWindow().StopRedrawHotSpot();
     p.Page->update();
   } else {
-    if (s.VLPLaunched) p.CurStampFile.clear();
-    // The full hot-link editor is not built yet: the link-kind picker stands in for it.
-    ShowLinkDialog();
+    // A reader started by the authoring tool gets the full hot-link editor; any other
+    // the link-kind picker.
+    if (s.VLPLaunched) {
+      p.CurStampFile.clear();
+      ShowHotLinkEditor(p);
+    } else {
+      ShowLinkDialog();
+    }
   }
   p.hotspots().ARefreshAllRectangles();
   PlaceNewHotSpot();

@@ -28,6 +28,7 @@
 #include "display/NavToolbarLayout.h"
 #include "display/PackedPageStore.h"
 #include "display/PageLabels.h"
+#include "media/InPageMedia.h"
 #include "study/StudyAids.h"
 #include "window/ControlDesign.h"
 #include "window/Pages.h"
@@ -183,10 +184,10 @@ void PageDisplay::Maximize() { pages_.setWindowState(pages_.windowState() | Qt::
 void PageDisplay::StopOrHideInPageMedia() {
   Pages& p = pages_;
   if (Vis(p.mp)) {
-    pending::StopSoundVideo(p);
+    p.media().StopSoundVideo();
   } else if (p.RunningIPSAnim) {
-    pending::HideHTMLViewer(p);
-    pending::HideIPFlashViewer(p);
+    p.inPageMedia().HideHTMLViewer();
+    p.inPageMedia().HideIPFlashViewer();
     p.RunningIPSAnim = false;
   }
 }
@@ -596,7 +597,7 @@ void PageDisplay::ZoomPage() {
   const bool zoomedIn = p.BulkPageFile.Path().endsWith(QLatin1String("@2.zrs"), Qt::CaseInsensitive);
   // Zooming in needs the double-size copy of a local packed store; zooming out always works.
   if (!zoomedIn && !ZoomAvailable()) return;
-  pending::StopSoundVideo(p);
+  p.media().StopSoundVideo();
   if (zoomedIn) {
     // Back to the store the book opened with, ".zra" or ".zrs".
     if (!p.BookPageStore.IsNull()) p.BulkPageFile = p.BookPageStore;
@@ -734,7 +735,7 @@ void PageDisplay::PositionNavToolBar() {
   SetWindowBounds(p.recBorder, b.border.left(), b.border.top(), b.border.width(), b.border.height());
   p.buttonbar->update();
   s.ZoomFactor = s.ZoomSetting;
-  pending::PositionPageSpeakControls(p);
+  p.media().PositionPageSpeakControls();
 }
 
 // ---- Page loading ----
@@ -889,12 +890,12 @@ void PageDisplay::LoadPage() {
     QApplication::restoreOverrideCursor();
   }
   p.Page->setFocus();
-  pending::LoadFlashMedia(p);
+  p.inPageMedia().LoadFlashMedia();
   if (s.AuthoringMode) p.hotspots().ARefreshAllRectangles();
   p.VscrollManualFlag = false;
   p.setCursor(Qt::ArrowCursor);
   if (Vis(p.btnSpeak)) {
-    pending::InterruptSpeech(p);
+    p.media().SilenceSpeech();
     s.IsSpeaking = false;
   }
   s.PageLoadingFlag = false;
@@ -904,7 +905,7 @@ void PageDisplay::LoadPage() {
     tracking::ActivityTracking(p, pagelabels::ActivityLabel(p.CurPage, p.FMPages), QStringLiteral("read"));
   p.hScroll->setValue(0);
   ShowScrollBars();
-  pending::PageSpeak(p);
+  p.media().PageSpeak();
   s.PageLinkCount = p.CurPage;
   if (s.conf_VLR_TitleShowPageNum)
     p.setWindowTitle(s.BookTitle + QLatin1Char(' ') + pagelabels::TitleLabel(p.CurPage, p.FMPages));
@@ -1002,7 +1003,7 @@ void PageDisplay::GoToPage() {
 
 void PageDisplay::GoToNextPage() {
   Pages& p = pages_;
-  pending::StopSoundVideo(p);
+  p.media().StopSoundVideo();
   SaveHotListInAuthoring();
   if (p.CurPage < p.LastPage) ++p.CurPage;
   LoadPage();
@@ -1010,7 +1011,7 @@ void PageDisplay::GoToNextPage() {
 
 void PageDisplay::GoToPrevPage() {
   Pages& p = pages_;
-  pending::StopSoundVideo(p);
+  p.media().StopSoundVideo();
   SaveHotListInAuthoring();
   p.CurPage = p.CurPage > 1 ? p.CurPage - 1 : 1;
   LoadPage();
@@ -1145,7 +1146,7 @@ bool PageDisplay::btnNext_MouseDown(int, int) {
 
 bool PageDisplay::btnGoBack_MouseDown(int, int) {
   Pages& p = pages_;
-  pending::StopSoundVideo(p);
+  p.media().StopSoundVideo();
   SaveHotListInAuthoring();
   if (p.JumpBackPage >= 1) {
     p.CurPage = std::min(p.JumpBackPage, p.LastPage);
@@ -1191,7 +1192,7 @@ bool PageDisplay::Event_CancelClose() {
         QStringLiteral("Please click the HotLinks button to exit authoring mode before exiting the program."));
     return true;
   }
-  pending::StopSoundVideo(pages_);
+  pages_.media().StopSoundVideo();
   return false;
 }
 

@@ -11,7 +11,9 @@
 #include "app/SecondaryLaunch.h"
 #include "hotspots/HotspotActions.h"
 #include "hotspots/LinkText.h"
+#include "media/MediaGeometry.h"
 #include "media/MediaWindows.h"
+#include "media/wImage.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
@@ -105,31 +107,22 @@ void HotspotActions::Image(const Click& c) {
   QImage picture;
   if (!picture.load(file->AbsolutePath()) || picture.width() <= 0 || picture.height() <= 0) return;
 
-  MediaWindows::ImageWindow& w = p.media().wImageWindow();
-  w.Top = -5000;
-  w.Title = p.curPagename;
+  wImage& w = p.media().wImageWindow();
+  w.SetTop(-5000);
+  w.setWindowTitle(p.curPagename);
   w.SetWidth(picture.width());
   w.SetHeight(picture.height());
-  const int W = w.Width;
-  const int H = w.Height;
-
-  const int readerLeft = p.geometry().x();
-  const int readerWidth = p.display().WindowWidth();
-  if (s.PagePosition == QLatin1String("LEFT"))
-    w.Left = readerLeft + 10;
-  else if (s.PagePosition == QLatin1String("RIGHT"))
-    w.Left = readerLeft + readerWidth - w.Width - 10;
-  else
-    w.Left = readerLeft + (readerWidth - w.Width) / 2;
-  if (w.Left < 10) w.Left = 10;
-  const int available = platform::host().AvailableGeometry().width();
-  if (available < w.Left + w.Width) w.Left = available - w.Width - 10;
+  const int W = w.Width();
+  const int H = w.Height();
+  w.SetLeft(media::FloatingLeft(s.PagePosition, p.geometry().x(), p.display().WindowWidth(), W,
+                                platform::host().AvailableGeometry().width()));
 
   const double scale = std::min({double(W) / picture.width(), double(H) / picture.height(), 1.0});
   const QSize size(int(picture.width() * scale), int(picture.height() * scale));
-  w.Backdrop = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                   .convertToFormat(QImage::Format_ARGB32);
+  w.SetBackdrop(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32));
+  w.update();
   Report(c.link);
-  w.Top = 100;
+  w.SetTop(100);
   p.media().ShowImageWindowModal();
 }

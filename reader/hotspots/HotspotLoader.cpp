@@ -12,6 +12,7 @@
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
 #include "display/PageDisplay.h"
+#include "media/InPageMedia.h"
 #include "study/StudyAids.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
@@ -353,9 +354,9 @@ void HotspotLoader::StartInPageMedia(int row) {
   QString box;
   for (int c = 1; c <= 5; ++c) box += p.lbDat.Cell(row, c) + QLatin1Char('|');
   const QString end = link.right(4).toLower();
-  if (p.conf_VLR_AutoLoadIPV && end == QLatin1String(".mp4")) pending::AutoPlayIPV(p, box);
+  if (p.conf_VLR_AutoLoadIPV && end == QLatin1String(".mp4")) p.inPageMedia().AutoPlayIPV(box);
   if (p.conf_VLR_AutoLoadIPW && (end == QLatin1String(".htm") || end == QLatin1String("html")))
-    pending::AutoPlayIPW(p, box);
+    p.inPageMedia().AutoPlayIPW(box);
 }
 
 // ---- Outlines ----

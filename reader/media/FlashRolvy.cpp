@@ -1,12 +1,17 @@
 #include "FlashRolvy.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 
 #include <algorithm>
 
 #include "app/App.h"
 #include "platform/Host.h"
+#include "hotspots/HotSpotRecord.h"
+#include "media/MediaWindows.h"
 #include "tracking/ResultMessage.h"
+#include "tracking/TrackingStore.h"
+#include "tracking/TrackingText.h"
 #include "tracking/TrackingActions.h"
 #include "window/Controls.h"
 #include "display/PageDisplay.h"
@@ -80,9 +85,80 @@ void FlashRolvy::CheckExitTimer_Action() {
   const QString text = platform::host().ClipboardText();
   // The reader's own hand-off to an in-place player is no result.
   if (!tracking::IsResultMessage(text) || tracking::IsHandOffText(text)) return;
-  CheckExitTimer->SetMode(0);
+  CloseAndSave();
+}
+
+namespace {
+
+// A field of a result message carries no control characters; a message with one is not
+// in the message's form and is taken like no message.
+bool plainFields(const tracking::ResultMessage& m) {
+  for (const QString* f : {&m.title, &m.date, &m.time, &m.possible, &m.correct, &m.score})
+    for (const QChar c : *f)
+      if (c.category() == QChar::Other_Control) return false;
+  return true;
+}
+
+}  // namespace
+
+void FlashRolvy::CloseAndSave() {
+  Settings& s = settings();
+  platform::Host& host = platform::host();
+  setCursor(Qt::WaitCursor);
+  const QString text = host.ClipboardText();
+  if (!text.isEmpty()) host.SetClipboardText(QString());
+  const tracking::ResultMessage m = tracking::ParseResultMessage(text);
+  const double possible = hotspots::Val(m.possible);
+  const auto finish = [this] {
+    setCursor(Qt::ArrowCursor);
+    close();
+  };
+  if (possible == 0 || !plainFields(m)) return finish();
+  QString box;
+  if (tracking::IsResultMessage(text)) {
+    const platform::FolderItem item = tracking::RememberedItem();
+    if (item.IsNull()) {
+      if (possible > 0)
+        host.MsgBox(QStringLiteral("Cannot read Tracking data from: ") + s.TrackingFilePath + tracking::Eol() +
+                    QStringLiteral("Check that the media is correctly inserted into the drive or select a Tracking "
+                                   "file."));
+      return finish();
+    }
+    const QString path = item.AbsolutePath();
+    const QString lines = QStringLiteral("You correctly answered ") + m.correct + QStringLiteral(" out of ") +
+                          m.possible + QStringLiteral(" questions.") + tracking::Eol() + tracking::Eol() +
+                          QStringLiteral("Your score is: ") + m.score + tracking::Eol() + tracking::Eol();
+    if (!item.Exists()) {
+      box = lines;
+    } else if (possible <= 0 || tracking::PointerFile().IsNull()) {
+      box.clear();
+    } else if (!tracking::EndsInTK4(s.TrackingFilePath)) {
+      box = lines;
+    } else {
+      // The title always gets the book's ID and a blank in front.
+      const QString record =
+          tracking::RecordText(tracking::ResultOf(m, s.TitleID + QLatin1Char(' ') + m.title));
+      s.TrackingSaveFailed = false;
+      const bool saved = tracking::AppendTrackingRecord(path, record) == tracking::AppendOutcome::Saved;
+      box = lines;
+      if (saved && !s.TrackingSaveFailed)
+        box += QStringLiteral("Your data has been saved in:") + tracking::Eol() + path;
+    }
+  }
+  if (!box.isEmpty()) host.MsgBox(box, platform::Icon::None, platform::Buttons::Ok, s.Message_QC_YourResults);
   hide();
-  TrackingActions(&pages_).GetClipBoardResults();
+  finish();
+}
+
+void FlashRolvy::closeEvent(QCloseEvent* e) {
+  if (!closing_) {
+    closing_ = true;
+    CloseAndSave();
+    settings().FlashRolvyOpen = false;
+    pages_.media().FlashRolvyClosed(this);
+    deleteLater();
+  }
+  QWidget::closeEvent(e);
 }
 
 void FlashRolvy::vscroll_ValueChanged() { HTMLV->move(HTMLV->x(), -vscroll->value()); }

@@ -40,6 +40,10 @@ class FlashRolvy : public QWidget {
   // centred on the reader window while the scroll bar is hidden.
   void Open();
   void CheckExitTimer_Action();
+  // The score capture: takes a result message off the clipboard, records it in the
+  // tracking file, tells the student the score and closes the window. The close event
+  // runs it too; without a message it only closes.
+  void CloseAndSave();
   void vscroll_ValueChanged();
 
   // Showing the window puts it where it was placed while hidden.
@@ -49,9 +53,11 @@ class FlashRolvy : public QWidget {
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   Pages& pages_;
   int left_ = 0;
   int top_ = 0;
+  bool closing_ = false;
 };

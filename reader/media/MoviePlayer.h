@@ -1,13 +1,20 @@
 #pragma once
-// A movie player control: plays a movie or sound file of the local disk. The media engine
-// and the video surface are made on first use, so that a parked player costs nothing.
+// A movie player control: plays a movie or sound file of the local disk and draws its
+// pictures itself. The engine is made on first use, so that a parked player costs nothing; a
+// controller strip shows under the pictures when ControllerStyle is not 0.
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
-class QAudioOutput;
-class QMediaPlayer;
-class QVideoWidget;
+class QTimer;
+
+#include <functional>
+#include <memory>
+
+namespace media {
+class PlayerEngine;
+}
 
 class MoviePlayer : public QWidget {
  public:
@@ -25,27 +32,44 @@ class MoviePlayer : public QWidget {
   bool HasBorder = true;
   bool AutoResize = true;
 
+  // The height of the controller strip while one shows.
+  static constexpr int kControllerHeight = 16;
+  int ControllerHeight() const { return ControllerStyle != 0 ? kControllerHeight : 0; }
+  void SetControllerStyle(int style);
+
   // The movie: a local file, or none when the path is empty. Loading does not play.
   void SetMovie(const QString& path);
   QString Movie() const { return movie_; }
   bool HasMovie() const { return !movie_.isEmpty(); }
 
   void Play();
+  // Stops playing; the position stays, so that the next play resumes from it.
   void Stop();
   bool IsPlaying() const;
   // Position and duration in seconds.
   double Position() const;
   void SetPosition(double seconds);
   double Duration() const;
+  // Whether the engine has been made (the first play does it).
+  bool HasEngine() const { return engine_ != nullptr; }
+  media::PlayerEngine* Engine() const { return engine_.get(); }
+
+  // Runs when the duration becomes known, and when playback begins.
+  std::function<void()> DurationChanged;
+  std::function<void()> Started;
 
  protected:
-  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  // A press on the controller strip plays or stops at its left end and moves the
+  // position elsewhere.
+  void mousePressEvent(QMouseEvent* e) override;
 
  private:
-  void ensurePlayer();
+  media::PlayerEngine& engine();
 
-  QMediaPlayer* player_ = nullptr;
-  QAudioOutput* audio_ = nullptr;
-  QVideoWidget* video_ = nullptr;
+  std::unique_ptr<media::PlayerEngine> engine_;
+  QImage frame_;
+  double pendingPosition_ = 0;  // a position set before the engine was made
   QString movie_;
+  QTimer* repaint_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "tracking/TrackingText.h"
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
+#include "media/MediaWindows.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
 #include "window/Timer.h"
@@ -128,7 +129,7 @@ void InPageQuestions::CheckSet(const AnswerSet& set) {
   pages_.PollTimer->SetEnabled(false);
   button->setEnabled(false);
   s.DefinitionTerm = button->Tag;
-  pending::StopSoundVideo(pages_);
+  pages_.media().StopSoundVideo();
   const QDateTime when = host.Now();
 
   const int last = std::min(pages_.txtAnswerCount, int(set.fields.size()) - 1);
@@ -261,7 +262,7 @@ void InPageQuestions::cmdSave_MouseUp(int, int) {
   }
   s.DefinitionTerm = kSaveIssueKey;
   pages_.cmdSave->setEnabled(false);
-  pending::StopSoundVideo(pages_);
+  pages_.media().StopSoundVideo();
 
   QList<questions::IssueState> issues;
   for (int i = 0; i < PageAreaControls::kIssueCount; ++i)

@@ -20,6 +20,7 @@
 #include "tracking/TrackingStore.h"
 #include "web/FileFetch.h"
 #include "window/Controls.h"
+#include "media/MediaWindows.h"
 #include "window/Pages.h"
 #include "window/PendingServices.h"
 
@@ -142,7 +143,7 @@ void StudyAids::ShowDefbox(const QString& curTerm, const QString& curDef) {
 bool StudyAids::btnGlossary_MouseDown(int, int) {
   Pages& p = pages_;
   Settings& s = settings();
-  pending::StopSoundVideo(p);
+  p.media().StopSoundVideo();
   s.GlossaryTargetPage = 0;
   NewGlossaryWindow(p)->exec();
   if (s.GlossaryTargetPage > 0) {
@@ -267,7 +268,7 @@ bool StudyAids::FetchAnnotationFile() {
 bool StudyAids::btnAnnotations_MouseDown(int, int) {
   Pages& p = pages_;
   Settings& s = settings();
-  pending::StopSoundVideo(p);
+  p.media().StopSoundVideo();
   App::DoEvents();
   if (p.CurPage >= 0 && p.CurPage < s.Annotations.size() && !s.Annotations[p.CurPage].isEmpty()) {
     QString& link = s.Annotations[p.CurPage];
@@ -284,7 +285,7 @@ bool StudyAids::btnAnnotations_MouseDown(int, int) {
 
 bool StudyAids::btnNotes_MouseDown(int, int) {
   Pages& p = pages_;
-  pending::StopSoundVideo(p);
+  p.media().StopSoundVideo();
   if (settings().ShowNotes) {
     Notes& notes = NotesWindow(p);
     notes.show();

@@ -79,6 +79,8 @@ class Pages : public QMainWindow, public PageAreaControls, public ToolbarControl
   int PadPageWidth = 50;
   bool RunningIPSAnim = false;
   bool SliderControlFlag = false;
+  // True while a change of the narration slider is the reader's seek.
+  bool SliderControlFlag1 = false;
   bool BulkPages = false;
   bool SecuredBulkPages = false;
   platform::FolderItem BulkPageFile;

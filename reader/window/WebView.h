@@ -2,6 +2,7 @@
 // A web view control. The web engine behind it is made on first use of view(), so that a
 // window with several parked viewers costs nothing until a page is shown in one.
 
+#include <QUrl>
 #include <QWidget>
 
 class QWebEngineView;
@@ -17,9 +18,17 @@ class WebView : public QWidget {
   // The same view as a plain widget, for the calls of web/WebEngineModule.
   QWidget* EngineWidget();
 
+  // Loads an address or a local file's URL; the last address and the number of loads
+  // are kept, so that what a viewer was asked to show can be seen without its engine.
+  void Load(const QUrl& url);
+  QUrl LastUrl() const { return lastUrl_; }
+  int LoadCount() const { return loadCount_; }
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
 
  private:
   QWebEngineView* view_ = nullptr;
+  QUrl lastUrl_;
+  int loadCount_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QApplication>
 #include <QTemporaryDir>
@@ -15,10 +16,13 @@
 
 #include <memory>
 
+#include "FakeMedia.h"
 #include "app/App.h"
 #include "hotspots/HotspotActions.h"
 #include "media/MediaWindows.h"
 #include "media/MoviePlayer.h"
+#include "media/Video.h"
+#include "media/wImage.h"
 #include "platform/ScriptedHost.h"
 #include "platform/SpecialFolders.h"
 #include "quizzes/Quiz.h"
@@ -53,6 +57,7 @@ class ActivationFixture : public ::testing::Test {
     AppObject().settings = Settings();
     pending::calls() = pending::Calls();
     tracking::ActivityLog().clear();
+    fakemedia::Install();
     Settings& s = settings();
     s.ProgramFolder = platform::FolderItem(dir.path());
     s.BookFileName = QStringLiteral("Book");
@@ -72,6 +77,16 @@ class ActivationFixture : public ::testing::Test {
     a.LoadViewer = [this](WebView& v, const platform::FolderItem& f) { loads.push_back({v.objectName(), f.Name()}); };
     a.GiveMovie = [this](MoviePlayer&, const QString& path) { movie = path; };
     a.PlayMovie = [this](MoviePlayer&) { ++plays; };
+    // Modal media windows are looked at, not run.
+    pages->media().RunModal = [this](QDialog& d) {
+      if (auto* v = dynamic_cast<Video*>(&d)) {
+        windows << QStringLiteral("Video window: ") + QFileInfo(v->MP1->Movie()).fileName();
+        shownVideo = v->MP1->Movie();
+      } else if (auto* w = dynamic_cast<wImage*>(&d)) {
+        windows << QStringLiteral("Picture window: ") + w->windowTitle();
+        picture = {w->windowTitle(), QRect(w->Left(), w->Top(), w->Width(), w->Height()), w->Backdrop().size()};
+      }
+    };
     // The practice-quiz window is modal: note it and close it as soon as it shows.
     QObject::connect(&quizCloser, &QTimer::timeout, [this] {
       if (auto* q = dynamic_cast<Quiz*>(QApplication::activeModalWidget())) {
@@ -131,6 +146,14 @@ class ActivationFixture : public ::testing::Test {
   platform::ScopedHost host;
   std::unique_ptr<Pages> pages;
   std::vector<Load> loads;
+  // The modal windows shown, and what the last video and picture windows held.
+  QStringList windows;
+  QString shownVideo;
+  struct Picture {
+    QString title;
+    QRect bounds;
+    QSize backdrop;
+  } picture;
   QString movie;
   int plays = 0;
   QTimer quizCloser;

@@ -35,6 +35,7 @@ class Dispatch : public ActivationFixture {
     WriteBookFile(QStringLiteral("clip.mp4"));
     WriteBookFile(QStringLiteral("lesson.ips"), "IPS|10|10|100|80|lesson.kts|\n");
     WriteBookFile(QStringLiteral("lesson.swf"));
+    WriteBookFile(QStringLiteral("web1.ipw"), "IPW|10|10|100|80|page.htm|\n");
     QByteArray scrambled;
     ASSERT_TRUE(EncodeScrambledText("|SA|Q1|A1|", 3, &scrambled));
     WriteBookFile(QStringLiteral("u1.qiz"), scrambled);
@@ -51,7 +52,7 @@ class Dispatch : public ActivationFixture {
     h().folderAnswers << dir.path() + QStringLiteral("/copies");
   }
 
-  bool Shown(const QString& text) const { return Messages().contains(text); }
+  bool Shown(const QString& text) const { return Messages().contains(text) || windows.contains(text); }
   bool Reported(const QString& name) const { return Activities().contains(name + QLatin1Char('|')); }
 };
 
@@ -123,7 +124,13 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
          EXPECT_EQ(t.loads[0].file, QStringLiteral("lesson.swf"));
          EXPECT_TRUE(t.p().CheckExitTimer->IsRunning());
        }},
-      {"web1.ipw", [](Dispatch& t) { EXPECT_TRUE(t.Shown(QStringLiteral("In-place web box: web1.ipw"))); }},
+      {"web1.ipw",
+       [](Dispatch& t) {
+         EXPECT_FALSE(t.p().cnFlashWin->isHidden());
+         EXPECT_FALSE(t.p().IP_FlashWin->isHidden());
+         EXPECT_TRUE(t.p().RunningIPSAnim);
+         EXPECT_EQ(t.p().IP_FlashWin->LastUrl(), QUrl::fromLocalFile(t.bookPath(QStringLiteral("page.htm"))));
+       }},
       {"3.pag",
        [](Dispatch& t) {
          EXPECT_EQ(t.p().CurPage, 3);
@@ -144,7 +151,8 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
       {"ding.wav", [book](Dispatch& t) { EXPECT_EQ(t.movie, book + QStringLiteral("ding.wav")); }},
       {"song.mp3a",
        [book](Dispatch& t) {
-         EXPECT_TRUE(t.Shown(QStringLiteral("Sound window: song.mp3")));
+         ASSERT_TRUE(t.p().media().PlaySoundExists());
+         EXPECT_EQ(t.p().media().PlaySoundWindow().MPSnd->Movie(), settings().CurMediaFileName);
          EXPECT_EQ(settings().CurMediaFileName, book + QStringLiteral("song.mp3"));
          EXPECT_TRUE(t.movie.isEmpty());
        }},
@@ -163,7 +171,7 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
       {"pic.png.img",
        [](Dispatch& t) {
          EXPECT_TRUE(t.Shown(QStringLiteral("Picture window: pic.png")));
-         EXPECT_EQ(t.p().media().wImageWindow().Backdrop.size(), QSize(40, 30));
+         EXPECT_EQ(t.picture.backdrop, QSize(40, 30));
        }},
       {"notes.xyz",
        [](Dispatch& t) {
@@ -182,6 +190,7 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
     tracking::ActivityLog().clear();
     loads.clear();
     movie.clear();
+    windows.clear();
     plays = 0;
     p().CurPage = 1;
     p().ClipTimer->SetMode(2);

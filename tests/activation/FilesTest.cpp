@@ -145,35 +145,37 @@ TEST_F(Files, PicturesTakeTheirSizeWithinTheWindowsLimitsAndAreNeverEnlarged) {
   WriteBookFile(QStringLiteral("tiny.PNG"), Png(QSize(32, 32)));
   WriteBookFile(QStringLiteral("fake.png"), "not a picture");
   p().resize(1000, 700);
-  MediaWindows::ImageWindow& w = p().media().wImageWindow();
+  const Picture& w = picture;
 
   Click(QStringLiteral("big.png.img"));
-  EXPECT_EQ(w.Title, QStringLiteral("big.png"));
+  EXPECT_EQ(w.title, QStringLiteral("big.png"));
   EXPECT_EQ(p().curPagename, QStringLiteral("big.png"));
-  EXPECT_EQ(w.Backdrop.size(), QSize(640, 480));
-  EXPECT_EQ(w.Left, ReaderLeft() + (p().display().WindowWidth() - 640) / 2);
-  EXPECT_EQ(w.Top, 100);
+  EXPECT_EQ(w.backdrop, QSize(640, 480));
+  EXPECT_EQ(w.bounds.left(), ReaderLeft() + (p().display().WindowWidth() - 640) / 2);
+  EXPECT_EQ(w.bounds.top(), 100);
   EXPECT_EQ(Activities(), QStringList{QStringLiteral("big.png.img|")});
 
   Click(QStringLiteral("tiny.PNG.img"));
-  EXPECT_EQ(QSize(w.Width, w.Height), QSize(64, 64));
-  EXPECT_EQ(w.Backdrop.size(), QSize(32, 32));
+  EXPECT_EQ(w.bounds.size(), QSize(64, 64));
+  EXPECT_EQ(w.backdrop, QSize(32, 32));
 
+  // Left and right edges follow the reader window where the window system put it.
   struct Case {
     const char* position;
     int readerLeft;
-    int left;
+    int fromReader;  // the window's left, from the reader's left unless fromScreen
+    bool fromScreen;
   } cases[] = {
-      {"LEFT", 40, 50},
-      {"RIGHT", 40, 40 + 1000 - 640 - 10},
-      {"CENTER", -400, 10},           // would start left of 10
-      {"", 1000, 1280 - 640 - 10},    // would reach past the screen's edge
+      {"LEFT", 40, 10, false},
+      {"RIGHT", 40, 1000 - 640 - 10, false},
+      {"CENTER", -400, 10, true},         // would start left of 10
+      {"", 1000, 1280 - 640 - 10, true},  // would reach past the screen's edge
   };
   for (const Case& c : cases) {
     settings().PagePosition = QString::fromLatin1(c.position);
     p().move(c.readerLeft, 20);
     Click(QStringLiteral("big.png.img"));
-    EXPECT_EQ(w.Left, c.left) << c.position;
+    EXPECT_EQ(w.bounds.left(), c.fromScreen ? c.fromReader : ReaderLeft() + c.fromReader) << c.position;
   }
 
   // No picture, no window and no message.

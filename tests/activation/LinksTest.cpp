@@ -53,7 +53,7 @@ TEST_F(Links, DefinitionsShowTheFirstMatchAndAreSpokenWhenConfigured) {
   EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("Cell"));
   EXPECT_EQ(OpenDefbox()->Def->text(), QStringLiteral("first"));
   EXPECT_TRUE(Messages().isEmpty());
-  EXPECT_TRUE(p().media().spoken.isEmpty());
+  EXPECT_TRUE(fakemedia::log().said.isEmpty());
   CloseDefbox();
 
   // A term the list lacks: no pop-up, but spoken (speech in progress silenced first).
@@ -61,15 +61,18 @@ TEST_F(Links, DefinitionsShowTheFirstMatchAndAreSpokenWhenConfigured) {
   Click(QStringLiteral("Mitosis.def"));
   EXPECT_EQ(OpenDefbox(), nullptr);
   EXPECT_TRUE(Messages().isEmpty());
-  EXPECT_EQ(p().media().spoken, (QStringList{QString(), QStringLiteral("Mitosis")}));
+  EXPECT_EQ(fakemedia::log().said, QStringList{QStringLiteral("Mitosis")});
+  EXPECT_GE(fakemedia::log().silenced, 1);
   EXPECT_TRUE(settings().IsSpeaking);
   EXPECT_EQ(Activities(), (QStringList{QStringLiteral("Cell|"), QStringLiteral("Mitosis|")}));
 
   // Elsewhere than on the systems that speak terms, speech is only silenced.
-  p().media().spoken.clear();
+  fakemedia::log().said.clear();
+  const int silenced = fakemedia::log().silenced;
   settings().WindowsVersion = QStringLiteral("Unknown");
   Click(QStringLiteral("Mitosis.def"));
-  EXPECT_EQ(p().media().spoken, QStringList{QString()});
+  EXPECT_TRUE(fakemedia::log().said.isEmpty());
+  EXPECT_EQ(fakemedia::log().silenced, silenced + 1);
 }
 
 TEST_F(Links, WebLinksOpenAddressesOrTheBooksOwnFiles) {

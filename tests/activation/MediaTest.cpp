@@ -67,7 +67,7 @@ TEST_F(Media, AFloatingVideoPrefersTheHardDiskCopyAndMakesItOnce) {
   Click(QStringLiteral("clip.mp4"));
   Click(QStringLiteral("clip.mp4"));
   const QString copy = platform::DocumentsFolder().AbsolutePath() + QStringLiteral("/clip.mp4");
-  EXPECT_EQ(p().media().shownVideo, copy);
+  EXPECT_EQ(shownVideo, copy);
   EXPECT_EQ(settings().TempVideoFiles, QStringList{copy});
   EXPECT_EQ(settings().CurMediaFileName, QStringLiteral("clip.mp4"));
   EXPECT_TRUE(h().openedUrls.isEmpty());
@@ -105,7 +105,11 @@ TEST_F(Media, TheSoundWindowOpensAtTheClickAndThenWhereItWas) {
   // The plain file name plays unseen through the page's player.
   Click(QStringLiteral("song.mp3"));
   EXPECT_EQ(movie, bookPath(QStringLiteral("song.mp3")));
-  EXPECT_EQ(Messages().size(), 3);
+  // The last sound window plays its sound; the earlier ones are gone.
+  ASSERT_TRUE(p().media().PlaySoundExists());
+  MoviePlayer& player = *p().media().PlaySoundWindow().MPSnd;
+  EXPECT_EQ(player.Movie(), bookPath(QStringLiteral("song.mp3")));
+  EXPECT_TRUE(player.IsPlaying());
 }
 
 TEST_F(Media, AWebBookFetchesTheSoundThenPlaysTheArchivesCopy) {

@@ -22,7 +22,8 @@ class Drawing : public AuthoringFixture {
     book.WriteBookFile(QStringLiteral("page4.dat"), "HOT|10|10|50|20|12.pag||\r\n");
     Settings& s = settings();
     s.LoadDATFlag = true;
-    s.VLPLaunched = true;
+    // The link-kind picker serves a reader that the authoring tool did not start.
+    s.VLPLaunched = false;
     p().LastPage = 20;
     p().authoring().SwitchbtnProcess();
     ASSERT_TRUE(s.AuthoringMode);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/MediaWindows.h"
 #include "authoring/AuthoringMode.h"
 #include "authoring/HotList.h"
 
@@ -78,7 +79,7 @@ TEST_F(GoingToPages, TheTurningButtonsStopAtTheEndsAndGoingBackKeepsWithinTheBoo
   EXPECT_EQ(p().CurPage, 1);
   d().GoToNextPage();
   EXPECT_EQ(p().CurPage, 2);
-  EXPECT_EQ(pending::calls().stopSoundVideo, 4);
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 4);
 
   p().JumpBackPage = 250;
   d().btnGoBack_MouseDown(0, 0);
@@ -87,7 +88,7 @@ TEST_F(GoingToPages, TheTurningButtonsStopAtTheEndsAndGoingBackKeepsWithinTheBoo
   p().CurPage = 3;
   d().btnGoBack_MouseDown(0, 0);
   EXPECT_EQ(p().CurPage, 3);
-  EXPECT_EQ(pending::calls().stopSoundVideo, 6);  // media stops even with nowhere to go
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 6);  // media stops even with nowhere to go
   EXPECT_EQ(p().cursor().shape(), Qt::PointingHandCursor);
 }
 

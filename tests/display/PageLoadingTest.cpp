@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/MediaWindows.h"
 #include "DisplayFixture.h"
 #include "tracking/ActivityStatements.h"
 #include "LoopbackServer.h"
@@ -189,7 +190,7 @@ TEST_F(PageLoading, ZoomSwitchesToTheDoubleSizeStoreAndBackToTheBooksOwn) {
   settings().AuthoringMode = true;
   d().ZoomPage();  // no zoom in authoring mode
   EXPECT_EQ(settings().ZoomSetting, 1);
-  EXPECT_EQ(pending::calls().stopSoundVideo, 0);
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 0);
   settings().AuthoringMode = false;
 
   d().ZoomPage();

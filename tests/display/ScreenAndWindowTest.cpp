@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/MediaWindows.h"
 #include "authoring/AuthoringMode.h"
 #include "authoring/HotList.h"
 
@@ -97,10 +98,10 @@ TEST_F(ScreenAndWindow, TheCloseIsRefusedInAuthoringModeOnly) {
   ASSERT_EQ(host.host.messages.size(), 1);
   EXPECT_EQ(host.host.messages[0].text,
             QStringLiteral("Please click the HotLinks button to exit authoring mode before exiting the program."));
-  EXPECT_EQ(pending::calls().stopSoundVideo, 0);
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 0);
   settings().AuthoringMode = false;
   EXPECT_FALSE(d().Event_CancelClose());
-  EXPECT_EQ(pending::calls().stopSoundVideo, 1);
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 1);
 }
 
 TEST_F(ScreenAndWindow, FittingCentresThePageOrPutsItAtZero) {

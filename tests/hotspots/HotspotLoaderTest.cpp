@@ -189,13 +189,20 @@ TEST_F(HotspotLoading, KeyTermListsAndInPageMediaBoxes) {
                              "IPVB|1|2|3|4|notes.HTML||", "IPVB|1|2|3|4|page.shtml||", "IPVB|1|2|3|4|anim.ips||"};
   Records(boxes);
   Load();
-  EXPECT_TRUE(pending::calls().autoPlayIPV.isEmpty());  // the book does not start them
+  // The book does not start them.
+  EXPECT_TRUE(p().mp->isHidden());
+  EXPECT_EQ(p().cnFlashWinM.size(), 1u);
   p().conf_VLR_AutoLoadIPV = true;
   p().conf_VLR_AutoLoadIPW = true;
   Load();
-  EXPECT_EQ(pending::calls().autoPlayIPV, QStringList{"100|200|300|400|intro.MP4|"});
-  EXPECT_EQ(pending::calls().autoPlayIPW,
-            QStringList({"1|2|3|4|notes.htm|", "1|2|3|4|notes.HTML|", "1|2|3|4|page.shtml|"}));
+  EXPECT_FALSE(p().mp->isHidden());
+  EXPECT_EQ(p().curPagename.isEmpty(), false);
+  // One web box for each page ending in ".htm" or "html", none for the video or the
+  // animation box.
+  ASSERT_EQ(p().cnFlashWinM.size(), 4u);
+  EXPECT_TRUE(p().IP_FlashWinM[1]->LastUrl().toLocalFile().endsWith(QStringLiteral("/notes.htm")));
+  EXPECT_TRUE(p().IP_FlashWinM[2]->LastUrl().toLocalFile().endsWith(QStringLiteral("/notes.HTML")));
+  EXPECT_TRUE(p().IP_FlashWinM[3]->LastUrl().toLocalFile().endsWith(QStringLiteral("/page.shtml")));
 }
 
 TEST_F(HotspotLoading, RecordsComeFromTheVolumeTheBulkFileOrThePageFile) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "media/MediaWindows.h"
 #include "QuestionsFixture.h"
 #include "window/Timer.h"
 
@@ -78,7 +79,7 @@ TEST_F(AnswerSetTest, CheckMarksScoresAndRecordsTheSet) {
   EXPECT_EQ(LastMessage().caption, QStringLiteral("Your Results"));
   EXPECT_EQ(LastMessage().icon, Icon::None);
   EXPECT_EQ(TextAt(path), QString::fromUtf8(kHeader) + Record(QStringLiteral("Quiz 1"), 2, 3, QStringLiteral("66.67%")));
-  EXPECT_EQ(pending::calls().stopSoundVideo, 1);
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 1);
   // The common ending put everything back.
   EXPECT_TRUE(p().cmdCheck->isEnabled());
   EXPECT_TRUE(p().PollTimer->Enabled());
@@ -325,7 +326,7 @@ TEST_F(AnswerSetTest, BusyTokenIgnoresTheRelease) {
   settings().DefinitionTerm = QStringLiteral("QUIZ 1");
   q().cmdCheck_MouseUp(0, 0);
   EXPECT_TRUE(host.host.messages.isEmpty());
-  EXPECT_EQ(pending::calls().stopSoundVideo, 0);
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 0);
   EXPECT_EQ(Colour(p().txtAnswer[0]), kWhite);
 
   // A button without a title does nothing while the token is empty.

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "media/MediaWindows.h"
 #include "QuestionsFixture.h"
 #include "tracking/TrackingReport.h"
 
@@ -54,7 +55,7 @@ TEST_F(IssueTest, SaveAppendsOneEntryLeftOutOfTheReport) {
   EXPECT_EQ(LastMessage().caption, QStringLiteral("Your Results"));
   const QString text = TextAt(path);
   EXPECT_EQ(text, QString::fromUtf8(kHeader) + Entry());
-  EXPECT_EQ(pending::calls().stopSoundVideo, 1);
+  EXPECT_EQ(p().media().StopSoundVideoCount(), 1);
   EXPECT_TRUE(p().cmdSave->isEnabled());
   EXPECT_EQ(p().rbYes[0]->isChecked(), true);  // answers stay
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHtmlView.h"
+#include "FakeMedia.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Per-user files of tests go to a test location, never the real one.
   QStandardPaths::setTestModeEnabled(true);
+  // No test plays sound or speaks or starts a web engine.
+  fakemedia::Install();
   // Web views use a viewer without a web engine unless a test asks for the engine.
   FakeHtmlView::Install();
   ::testing::InitGoogleTest(&argc, argv);

@@ -140,11 +140,16 @@ QString parseExtra(const QString& directive, const QString& rest, Extra* x) {
     x->fields = f.mid(1);
   } else if (directive == QLatin1String("sound")) {
     x->kind = Extra::Kind::Sound;
-    if (!endsWithAny(x->name, {".wav", ".mid", ".mp3"}) || !f.isEmpty())
-      return QStringLiteral("@sound needs one NAME ending in .wav, .mid or .mp3");
+    const bool narration = f.size() == 1 && f[0] == QLatin1String("narration");
+    if (!endsWithAny(x->name, {".wav", ".mid", ".mp3"}) || (!f.isEmpty() && !narration) ||
+        (narration && !endsWithAny(x->name, {".mp3"})))
+      return QStringLiteral("@sound needs one NAME ending in .wav, .mid or .mp3 (with \"|narration\": .mp3)");
+    x->fields = f;
   } else if (directive == QLatin1String("video")) {
     x->kind = Extra::Kind::Video;
-    if (!endsWithAny(x->name, {".avi"}) || !f.isEmpty()) return QStringLiteral("@video needs one NAME ending in .avi");
+    if (!endsWithAny(x->name, {".avi", ".mp4"}) || f.size() > 1 || (f.size() == 1 && f[0] != QLatin1String("title")))
+      return QStringLiteral("@video needs one NAME ending in .avi or .mp4, and at most \"|title\"");
+    x->fields = f;
   } else if (directive == QLatin1String("picture")) {
     x->kind = Extra::Kind::Picture;
     if (!endsWithAny(x->name, {".png"}) || f.size() != 2 || f[0] != QLatin1String("columns") || f[1].isEmpty())

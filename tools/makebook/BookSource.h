@@ -38,7 +38,8 @@ struct Extra {
   Kind kind = Kind::Badge;
   QString name;        // the file written into the book folder
   QSize size;          // badge: the picture's size
-  QStringList fields;  // badge: label, caption; picture: kind, caption; bank: the source file
+  QStringList fields;  // badge: label, caption; picture: kind, caption; bank: the source file;
+                       // video: "title" for the TitleID folder beside the book file
   int line = 0;        // where it is given in book.txt, for messages
 };
 

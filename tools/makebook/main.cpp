@@ -59,7 +59,12 @@
 //                       tag with LABEL ("Web", "Play", "Video", "Quiz" ...) and the caption
 //     @picture NAME.png|columns|CAPTION   a picture of basalt columns with a caption
 //     @sound NAME       a short chime: NAME ends in .wav, .mid or .mp3
-//     @video NAME       a three-second river video: NAME ends in .avi (Motion JPEG)
+//     @sound NAME|narration  a page narration of about seven seconds (the chime over and
+//                       over, as PCM audio): NAME ends in .mp3
+//     @video NAME       a three-second river video: NAME ends in .avi or .mp4 (Motion JPEG
+//                       either way; the media engine reads it by its content)
+//     @video NAME|title the same, written into the folder named TITLEID beside the book
+//                       file, where the reader looks for a page's automatic video
 //     @bank NAME|SOURCE a question bank from the plain bank text SOURCE (a file of the
 //                       source folder): NAME ending .qiz is scrambled, .qz2 or .tst
 //                       enciphered under the quiz-data key
@@ -176,6 +181,21 @@ bool copyTree(const QString& from, const QString& to) {
   return true;
 }
 
+// A page's narration: the chime five times over, long enough for its slider. The sound is
+// plain PCM whatever the file's name (the media framework reads it by its content), since
+// that is what every desktop's media framework plays.
+QByteArray narration() {
+  const QByteArray wav = ChimeSound(QStringLiteral("chime.wav"));
+  const QByteArray data = wav.mid(44).repeated(5);
+  QByteArray out = wav.left(44);
+  const auto put = [&out](int at, quint32 v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xff);
+  };
+  put(4, quint32(36 + data.size()));
+  put(40, quint32(data.size()));
+  return out + data;
+}
+
 // The bytes of a file that book.txt asks the tool to make.
 bool makeExtra(const QString& sourceDir, const Extra& x, QByteArray* bytes, QString* error) {
   const QString where = QStringLiteral("book.txt:%1: ").arg(x.line);
@@ -188,6 +208,7 @@ bool makeExtra(const QString& sourceDir, const Extra& x, QByteArray* bytes, QStr
       return true;
     case Extra::Kind::Sound:
       *bytes = ChimeSound(x.name);
+      if (x.fields.value(0) == QLatin1String("narration")) *bytes = narration();
       return true;
     case Extra::Kind::Video:
       *bytes = RiverVideo();
@@ -236,11 +257,22 @@ int makeBook(const QString& sourceDir, const QString& outDir) {
     pages << pngBytes(img);
   }
   QList<QPair<QString, QByteArray>> made;
+  QList<QPair<QString, QByteArray>> titleMade;  // relative to the program folder
   for (const Extra& x : book.extras) {
     QByteArray bytes;
     if (!makeExtra(sourceDir, x, &bytes, &error)) {
       complain(error);
       return 1;
+    }
+    if (x.kind == Extra::Kind::Video && x.fields.value(0) == QLatin1String("title")) {
+      const QString titleID = book.ConfigFields(QStringLiteral("TITLEID")).value(0);
+      if (titleID.isEmpty() || titleID.contains(QLatin1Char('/')) || titleID.contains(QLatin1Char('\\')) ||
+          titleID == QLatin1String("..")) {
+        complain(QStringLiteral("book.txt:%1: @video NAME|title needs a plain TITLEID").arg(x.line));
+        return 1;
+      }
+      titleMade.append({titleID + QLatin1Char('/') + x.name, bytes});
+      continue;
     }
     made.append({x.name, bytes});
   }
@@ -277,6 +309,8 @@ int makeBook(const QString& sourceDir, const QString& outDir) {
     }
   }
   for (const auto& [name, bytes] : made) ok = ok && writeFile(QDir(bookDir).filePath(name), bytes);
+  for (const auto& [name, bytes] : titleMade)
+    ok = ok && out.mkpath(QFileInfo(name).path()) && writeFile(out.filePath(name), bytes);
   // The search index lies beside the book file.
   if (ok && book.searchIndex) ok = writeFile(out.filePath(QStringLiteral("search.ndx")), encipherSearchIndex(book));
   ok = ok && copyTree(QDir(sourceDir).filePath(QStringLiteral("files")), bookDir) &&
