@@ -9,7 +9,6 @@
 #include "app/BookConfiguration.h"
 #include "app/LaunchOptions.h"
 #include "app/SplashScreen.h"
-#include "tracking/TrackingSubmission.h"
 #include "authoring/AuthoringMode.h"
 #include "hotspots/HotspotLoader.h"
 #include "media/MediaWindows.h"
@@ -18,6 +17,7 @@
 #include "platform/FileUtility.h"
 #include "platform/Host.h"
 #include "study/StudyAids.h"
+#include "tracking/ActivityStatements.h"
 #include "tracking/TrackingStartup.h"
 #include "display/PageDisplay.h"
 #include "web/WebEdition.h"
@@ -217,6 +217,7 @@ void BookStartup::Event_Open() {
     menu.mnuFile[1].SetVisible(true);
   }
   p.efPage->SetLimitText(8);
+  tracking::ActivityTracking(p, QStringLiteral("opened: ") + s.TitleID, QString());
 
   // Final steps.
   p.ppMenu->setVisible(true);
@@ -230,7 +231,6 @@ void BookStartup::Event_Open() {
   App::DoEvents();
   p.OrgPageTop = p.y();
   Trace(QStringLiteral("21. Initial Load Complete."));
-  p.submission().ActivityTracking(QStringLiteral("opened: ") + s.TitleID, QString());
   if (p.conf_VLR_AutoLoadIPV || p.conf_VLR_AutoLoadIPW) p.hotspots().LoadPageHotSpots();
 }
 

@@ -33,7 +33,7 @@
 #include "window/ControlDesign.h"
 #include "window/Pages.h"
 #include "menus/KeyboardPolling.h"
-#include "tracking/TrackingSubmission.h"
+#include "tracking/ActivityStatements.h"
 #include "window/PendingServices.h"
 
 namespace {
@@ -902,7 +902,7 @@ void PageDisplay::LoadPage() {
   p.Page->update();
   if (s.AuthoringMode) p.iwTemp->SetBackdrop(p.Page->Backdrop);
   if (s.LastUsedDataLoaded && s.conf_ActivityPageTracking)
-    p.submission().ActivityTracking(pagelabels::ActivityLabel(p.CurPage, p.FMPages), QStringLiteral("read"));
+    tracking::ActivityTracking(p, pagelabels::ActivityLabel(p.CurPage, p.FMPages), QStringLiteral("read"));
   p.hScroll->setValue(0);
   ShowScrollBars();
   p.media().PageSpeak();

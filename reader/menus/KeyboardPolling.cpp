@@ -6,9 +6,9 @@
 
 #include "app/App.h"
 #include "platform/Host.h"
+#include "media/MediaWindows.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 #include "window/Timer.h"
 
 namespace keyboard {
@@ -240,7 +240,7 @@ void KeyChanged(Pages& pages, Key& key) {
   } else if (key.Name == QLatin1String("SPACE")) {
     if (platform::host().KeyDown(platform::Key::Control) && code == 0 && pages.btnSpeak &&
         pages.btnSpeak->isVisibleTo(&pages))
-      pending::SpeakRoutine(pages);
+      pages.media().SpeakRoutine();
   }
 }
 

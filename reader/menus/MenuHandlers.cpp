@@ -9,6 +9,7 @@
 #include "tracking/TrackingSubmission.h"
 #include "window/PendingServices.h"
 #include "tracking/TrackingActions.h"
+#include "tracking/TrackingExport.h"
 #include "tracking/TrackingStartup.h"
 #include "window/Pages.h"
 
@@ -197,7 +198,7 @@ void MenuHandlers::mnuFile_Action(int index) {
       tracking.MoveTrackingFile();
       break;
     case 6:
-      pages_.submission().SaveTrackingDataAsText();
+      tracking::SaveTrackingDataAsText(pages_);
       break;
     default:
       break;

@@ -1,7 +1,6 @@
 #pragma once
 // Submitting the tracking data to the tracking service: the File menu's submit command,
-// its fallback page, the version-4 posting page, the activity statements sent while the
-// student reads, and the CSV export of the tracking data.
+// its fallback page and the version-4 posting page.
 //
 // Results are marked as submitted only once the service has accepted the posted form,
 // and then by re-reading the tracking file and marking exactly the results that were sent,
@@ -24,10 +23,6 @@ class TrackingSubmission {
   void tmrSubmitBackup_Action();
   // The version-4 posting page for the tracking file at path.
   void SubmitAmbrelDataZB4(const QString& trackingText, const QString& path);
-  // One activity statement; nothing unless the book switches them on.
-  void ActivityTracking(const QString& activityName, const QString& verb);
-  // The File menu's export of the tracking data as a CSV file.
-  void SaveTrackingDataAsText();
 
   // The page's form was posted; accepted when the service's reply was a success. Marks
   // the results the page carried (with the tracking system that marks them).
@@ -42,8 +37,6 @@ class TrackingSubmission {
   QString PendingSubmitPage;
   // The results the shown page carries, waiting for the service to accept them.
   QList<submission::Result> AwaitingMarks;
-  // Every statement asked for, "name|verb" (for whoever needs to see them).
-  QStringList ActivityLog;
   // How long each request of the command may take.
   static int RequestTimeoutMs;
 

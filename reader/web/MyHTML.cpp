@@ -67,7 +67,10 @@ void MyHTML::LoadPage(const QString& html, const platform::FolderItem& base, boo
   loadedHtml = html;
   loadedBase = base;
   const QUrl baseUrl = QUrl::fromLocalFile(base.AbsolutePath() + QLatin1Char('/'));
-  if (html.size() > kLargestPageText) {
+  // A page whose relative references resolve against the program's temporary folder (the
+  // pages hotspots open) is shown from a copy there, and so is a page too large to hand
+  // over as text.
+  if (html.size() > kLargestPageText || (!base.IsNull() && base == platform::TemporaryFolder())) {
     const platform::FolderItem copy = platform::TemporaryFolder().Child(QStringLiteral("webview-page.htm"));
     if (copy.WriteAllAtomic(html.toUtf8())) {
       myHTMLView->LoadUrl(QUrl::fromLocalFile(copy.AbsolutePath()));

@@ -9,7 +9,6 @@ Calls& calls() {
   return c;
 }
 
-void SpeakRoutine(Pages&) { ++calls().speakRoutine; }
-void BuildKeyTable() { ++calls().buildKeyTable; }
+
 
 }  // namespace pending

@@ -14,16 +14,10 @@ namespace pending {
 
 // What was asked of the pending parts, for whoever needs to see it (tests).
 struct Calls {
-  int buildKeyTable = 0;
-  int speakRoutine = 0;
-  int autoIPW = 0;
 };
 Calls& calls();
 
-// The keyboard table of the polling.
-void BuildKeyTable();
 
-// Speech of the page: starts speaking it, or stops when it is being spoken.
-void SpeakRoutine(Pages& p);
+
 
 }  // namespace pending

@@ -17,7 +17,6 @@
 #include <memory>
 
 #include "FakeMedia.h"
-#include "tracking/TrackingSubmission.h"
 #include "app/App.h"
 #include "hotspots/HotspotActions.h"
 #include "media/MediaWindows.h"
@@ -29,6 +28,7 @@
 #include "quizzes/Quiz.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
+#include "tracking/ActivityStatements.h"
 #include "window/PendingServices.h"
 #include "display/PageDisplay.h"
 #include "window/Timer.h"
@@ -56,12 +56,16 @@ class ActivationFixture : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     AppObject().settings = Settings();
     pending::calls() = pending::Calls();
+    tracking::ActivityLog().clear();
     fakemedia::Install();
     Settings& s = settings();
     s.ProgramFolder = platform::FolderItem(dir.path());
     s.BookFileName = QStringLiteral("Book");
     s.PageLoc = QStringLiteral("Local");
     s.TitleID = QStringLiteral("BK1");
+    // Statements go to a loopback port nobody listens on.
+    s.conf_ActivityTracking = true;
+    s.conf_MiddlewarePostURL = QStringLiteral("http://127.0.0.1:9/showpost.php");
     s.TempFolderWritable = true;
     s.WindowsVersion = QStringLiteral("Mac");
     s.ScreenAvailWidth = host.host.AvailableGeometry().width();
@@ -131,7 +135,7 @@ class ActivationFixture : public ::testing::Test {
     for (const auto& m : host.host.messages) texts << m.text;
     return texts;
   }
-  QStringList Activities() const { return pages->submission().ActivityLog; }
+  QStringList Activities() const { return tracking::ActivityLog(); }
   QStringList Started() const {
     QStringList programs;
     for (const auto& s : host.host.startedPrograms) programs << s.program;

@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "tracking/TrackingSubmission.h"
 #include "study/Defbox.h"
 #include "ActivationFixture.h"
+#include "tracking/ActivityStatements.h"
 #include "BookFixture.h"
 #include "app/BuiltInKeys.h"
 #include "app/CipherTable.h"
@@ -187,7 +187,7 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
     h().openedUrls.clear();
     h().startedPrograms.clear();
     h().clipboard.clear();
-    p().submission().ActivityLog.clear();
+    tracking::ActivityLog().clear();
     loads.clear();
     movie.clear();
     windows.clear();

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "media/MediaWindows.h"
-#include "tracking/TrackingSubmission.h"
 #include "DisplayFixture.h"
+#include "tracking/ActivityStatements.h"
 #include "LoopbackServer.h"
 #include "hotspots/HotspotLoader.h"
 #include "menus/MyMenuBar.h"
@@ -120,12 +120,15 @@ TEST_F(PageLoading, TheTitleAndTheActivityReportNameThePage) {
   s.conf_VLR_TitleShowPageNum = true;
   s.LastUsedDataLoaded = true;
   s.conf_ActivityPageTracking = true;
+  s.conf_ActivityTracking = true;
+  s.conf_MiddlewarePostURL = QStringLiteral("http://127.0.0.1:9/showpost.php");
+  tracking::ActivityLog().clear();
   p().FMPages = 4;
   Load(3);
   EXPECT_EQ(p().windowTitle(), QStringLiteral("Earth iii"));
   Load(5);
   EXPECT_EQ(p().windowTitle(), QStringLiteral("Earth 1"));
-  EXPECT_EQ(p().submission().ActivityLog, QStringList({"FMpage: 3|read", "page: 1|read"}));
+  EXPECT_EQ(tracking::ActivityLog(), QStringList({"FMpage: 3|read", "page: 1|read"}));
   s.conf_VLR_TitleShowPageNum = false;
   p().setWindowTitle(QStringLiteral("kept"));
   Load(6);

@@ -30,6 +30,8 @@ class Keyboard : public ::testing::Test {
     pages->show();
     keyboard::BuildKeyTable();
     settings().PollKeysFlag = true;
+    // Speech toggles the speaking flag (the test media speak nothing).
+    settings().Text2Speech = true;
     // The page view with four answer fields on the page, the speech button in the strip.
     pages->ppMenu->setCurrentIndex(1);
     for (int i = 0; i < 4; ++i) {
@@ -136,9 +138,9 @@ TEST_F(Keyboard, ControlSpaceTogglesSpeechOnlyWhenNothingHoldsItBack) {
     pages->btnSpeak->setVisible(true);
     host.host.setKeyDown(platform::Key::Control);
     c.state();
-    const int before = pending::calls().speakRoutine;
+    settings().IsSpeaking = false;
     press();
-    EXPECT_EQ(pending::calls().speakRoutine - before, c.speaks);
+    EXPECT_EQ(settings().IsSpeaking ? 1 : 0, c.speaks);
   }
 }
 
@@ -168,7 +170,7 @@ TEST_F(Keyboard, ChangesOfOnePollAreHandledInSlotOrder) {
   Poll({keyboard::kSpaceCode, keyboard::kEnterCode});
   Poll({});
   // Space (slot 50) spoke first, while no field was being typed into.
-  EXPECT_EQ(pending::calls().speakRoutine, 1);
+  EXPECT_TRUE(settings().IsSpeaking);
 }
 
 TEST(KeyStateFilter, KeepsTheStateOfTheProgramsOwnKeyEvents) {
