@@ -1,14 +1,13 @@
 #pragma once
 // The texts of a submission: the tracking service's settings file, the instructor ID as a
 // server address, the learning-record form page, the tracking data form page with its
-// result text and digest, the version-4 posting page, the submitted marks, the activity
-// statement's form and the CSV export. Plain functions with no widgets or network.
+// result text and digest, the version-4 posting page and the submitted marks.
+// Plain functions with no widgets or network.
 //
 // Every value put into a page is HTML-escaped and quoted: names, IDs, titles and the
 // service's own addresses come from people and downloaded files. The digests are plain
 // MD5 checksums the service expects; they prove nothing about who sent the data.
 
-#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -99,21 +98,5 @@ QString MarkSubmitted(const QString& tracking, const QList<Result>& sent);
 QString Version4PostAddress();
 QString BuildVersion4Page(const Header& h, const QString& fileName, const QString& contents,
                           const QString& instructorID);
-
-// Activity statements: the address after the suffix rule (blanks already replaced).
-QString ActivitySuffixRule(const QString& address);
-// An ID as the identity's address: more than one "@" loses all; none gets "@" + domain.
-QString ActivityAddressFromID(const QString& id, const QString& domain);
-// The local clock time as the statement writes it.
-QString ActivityDateTime(const QDateTime& now);
-
-// The CSV export. Empty entries when nothing is left to export.
-struct CsvExport {
-  Header header;
-  QString text;  // heading line and entry lines
-  int entries = 0;
-};
-CsvExport BuildCsvExport(const QString& tracking);
-QString CsvSuggestedName(const Header& h);
 
 }  // namespace submission

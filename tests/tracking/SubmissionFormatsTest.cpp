@@ -1,5 +1,5 @@
 // The submission's texts: settings file, server address, learning-record fields, the
-// tracking data page, digest, marks, the activity identity and the CSV export.
+// tracking data page, digest and marks.
 
 #include <gtest/gtest.h>
 
@@ -135,38 +135,4 @@ TEST(SubmissionFormats, MarksOnlyTheScoresThatWereSent) {
   EXPECT_EQ(MarkSubmitted(tracking, sent),
             QStringLiteral("|A|L|S|B|Up 5%|1/1/24|1:00|1|2|50.00% |Q2|1/1/24|2:00|1|1|100.00%|New|1/2/24|1:00|0|1|.00%|"));
   EXPECT_EQ(MarkSubmitted(QStringLiteral("|A|L|S|B|"), {}), QStringLiteral("|A|L|S|B|"));
-}
-
-TEST(SubmissionFormats, ActivityIdentity) {
-  EXPECT_EQ(ActivityAddressFromID(QStringLiteral("s1234"), "d.edu"), QStringLiteral("s1234@d.edu"));
-  EXPECT_EQ(ActivityAddressFromID(QStringLiteral("a@@b.edu"), "d.edu"), QStringLiteral("ab.edu@d.edu"));
-  EXPECT_EQ(ActivityAddressFromID(QStringLiteral("ann@uni.edu"), "d.edu"), QStringLiteral("ann@uni.edu"));
-  EXPECT_EQ(ActivitySuffixRule(QStringLiteral("a@b.c")), QStringLiteral("a@b.com"));
-  EXPECT_EQ(ActivitySuffixRule(QStringLiteral("john@")), QStringLiteral("john.com"));
-  EXPECT_EQ(ActivitySuffixRule(QStringLiteral("ann@uni.edu")), QStringLiteral("ann@uni.edu"));
-  EXPECT_EQ(ActivityDateTime(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 47))), QStringLiteral("2024-03-07T09:05:00Z"));
-}
-
-TEST(SubmissionFormats, CsvExport) {
-  struct Row {
-    QString tracking;
-    int entries;
-    QString lines;  // the entry lines
-  };
-  const QList<Row> rows = {
-      {"|A|L|S|B|", 0, ""},
-      {"|A|L|S|B|Issue: Page 3|1/1/24|1:00|0|0|.00%|Tissue types|1/1/24|1:00|1|1|1%|", 0, ""},
-      {"|A|L|S|B|Q|B|1:00|1|1|1%|Q2|1/1/24|1:00|7|10|70.00% |", 1, "B,S,L,A,Q2,1/1/24,1:00,10,7,70.00% \r\n"},
-      {"|A|L, Jr|S|B, 2|Quiz, \"one\"|1/1/24|1:00|3|4|75.00%|Q \"x\"|1/1/24|1:00|3|4|75.00%|Short|1/1/24|",
-       2, "\"B, 2\",S,\"L, Jr\",A,\"Quiz, \"\"one\"\"\",1/1/24,1:00,4,3,75.00%\r\n\"B, 2\",S,\"L, Jr\",A,Q \"x\",1/1/24,1:00,4,3,75.00%\r\n"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.tracking.toStdString());
-    const CsvExport csv = BuildCsvExport(r.tracking);
-    EXPECT_EQ(csv.entries, r.entries);
-    if (r.entries == 0) continue;
-    const QString heading = QStringLiteral("Section,Student ID,Lastname,Firstname,Title,Date,Time,Possible,Correct,Score,MD5:");
-    EXPECT_EQ(csv.text, heading + Digest(QString(), r.lines) + "\r\n" + r.lines);
-  }
-  EXPECT_EQ(CsvSuggestedName({"A", "../L", "S/1", "B"}), QStringLiteral("TK4-S_1-.._L-A.csv"));
 }
