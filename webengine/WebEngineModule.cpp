@@ -46,6 +46,9 @@ class EngineHtmlView : public web::HtmlView {
     // Pages handed over as text come with the rights of a local file; they may not read
     // other local files through it.
     view_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // The generated submission pages post their form to the tracking service: without this
+    // the engine refuses the post from a local document (ERR_NETWORK_ACCESS_DENIED).
+    view_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
   }
   QWidget* widget() override { return view_; }
   void LoadHtml(const QString& html, const QUrl& baseUrl, bool scripted) override {

@@ -63,3 +63,33 @@ TEST(WebEngineModule, TheHtmlViewerComesFromTheModuleAndCompletesAPage) {
 }
 
 }  // namespace
+
+#include "LoopbackServer.h"
+
+namespace {
+
+// A page handed over as text (a submission page) posts its form to the tracking service
+// over http, and the viewer reports the accepted reply.
+TEST(WebEngineModule, AGeneratedPagePostsItsFormToTheService) {
+  ASSERT_TRUE(webengine::Available());
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  server.Serve(QStringLiteral("/post"), "<html><body>Ambrel Server Response: OK</body></html>");
+  QWidget parent;
+  std::unique_ptr<web::HtmlView> view(webengine::MakeHtmlView(&parent));
+  ASSERT_NE(view, nullptr);
+  int posted = -1;
+  view->FormPosted = [&](bool ok) { posted = ok ? 1 : 0; };
+  const QString action = QStringLiteral("http://127.0.0.1:%1/post").arg(server.Port());
+  view->LoadHtml(QStringLiteral("<html><body onload=\"document.forms[0].submit()\"><form method=\"POST\" action=\"") +
+                     action + QStringLiteral("\"><input name=\"Student_ID\" value=\"S1\"></form></body></html>"),
+                 QUrl(QStringLiteral("file:///tmp/")), true);
+  QElapsedTimer t;
+  t.start();
+  while (posted < 0 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(server.Requests(QStringLiteral("/post")), 1);
+  EXPECT_TRUE(server.LastBody(QStringLiteral("/post")).contains("Student_ID=S1"));
+}
+
+}  // namespace
