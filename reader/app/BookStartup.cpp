@@ -17,8 +17,10 @@
 #include "platform/FileUtility.h"
 #include "platform/Host.h"
 #include "study/StudyAids.h"
+#include "tracking/ActivityStatements.h"
 #include "tracking/TrackingStartup.h"
 #include "display/PageDisplay.h"
+#include "web/WebEdition.h"
 #include "window/Pages.h"
 #include "window/PagesComponents.h"
 
@@ -93,6 +95,9 @@ void BookStartup::Event_Open() {
   s.BookFileName = StripBookExtension(s.BookFileName);
   CheckVelmoraPubLaunchFile();
   if (s.VLPLaunched) p.btnProcess->setVisible(true);
+  // A web-served book runs from its local cache: the whole book is fetched into it first.
+  p.web().CheckWebFiles();
+  if (p.QuickExitFlag) return;
 
   // Book folder look-ups and the page store check.
   const platform::FolderItem bookFolder = s.ProgramFolder.Child(s.BookFileName);
@@ -212,6 +217,7 @@ void BookStartup::Event_Open() {
     menu.mnuFile[1].SetVisible(true);
   }
   p.efPage->SetLimitText(8);
+  tracking::ActivityTracking(p, QStringLiteral("opened: ") + s.TitleID, QString());
 
   // Final steps.
   p.ppMenu->setVisible(true);

@@ -39,3 +39,16 @@ void OptionsFile::ApplyRows(const ScratchTable& rows, Settings& s) {
       applyBoolean(value, s.PlayVideoExternal);
   }
 }
+
+QString OptionsFile::Compose(const Settings& s) {
+  auto flag = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+  const QString eol = QStringLiteral("\n");
+  QString text = QStringLiteral("RunVideoFromHD|") + flag(s.RunVideoFromHD) + eol;
+  text += QStringLiteral("PlayVideoExternal|") + flag(s.PlayVideoExternal) + eol;
+  if (!s.CloseModal) text += QStringLiteral("CloseModal|False") + eol;
+  if (!s.ShowTrackingDialog) text += QStringLiteral("ShowTracking|False") + eol;
+  // Written under a key the readers do not take: a switch to the backup server is
+  // recorded, not carried into the next start.
+  if (s.AmbrelSubmit != s.AmbrelSubmitDefault) text += QStringLiteral("AmbrelSubmitURL|") + s.AmbrelSubmit + eol;
+  return text + eol;
+}

@@ -86,6 +86,8 @@ struct Settings {
   QString VLPLaunchPath;
 
   QString OptionalConfigName;
+  // The title the options window takes when it opens.
+  QString OptionsWindowTitle;
   bool CloseModal = false;
   // Whether the last configuration read gave a usable book: the file was read and at least
   // one of its rows carried a known key.

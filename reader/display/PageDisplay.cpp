@@ -32,7 +32,8 @@
 #include "study/StudyAids.h"
 #include "window/ControlDesign.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
+#include "menus/KeyboardPolling.h"
+#include "tracking/ActivityStatements.h"
 
 namespace {
 
@@ -900,7 +901,7 @@ void PageDisplay::LoadPage() {
   p.Page->update();
   if (s.AuthoringMode) p.iwTemp->SetBackdrop(p.Page->Backdrop);
   if (s.LastUsedDataLoaded && s.conf_ActivityPageTracking)
-    pending::ActivityTracking(p, pagelabels::ActivityLabel(p.CurPage, p.FMPages), QStringLiteral("read"));
+    tracking::ActivityTracking(p, pagelabels::ActivityLabel(p.CurPage, p.FMPages), QStringLiteral("read"));
   p.hScroll->setValue(0);
   ShowScrollBars();
   p.media().PageSpeak();
@@ -1049,7 +1050,7 @@ void PageDisplay::GoOpenToPage() {
   if (!p.picToView.isNull() && p.picToView.width() > p.Page->width()) SetWidth(p.Page, p.picToView.width());
   p.Page->setFocus();
   p.btnGoBack->setVisible(false);
-  pending::BuildKeyTable();
+  keyboard::BuildKeyTable();
   p.PollTimer->SetMode(2);
   p.PollTimer->SetEnabled(true);
   const int pageBottom = WindowTop(p.Page) + p.Page->height();
@@ -1174,7 +1175,7 @@ void PageDisplay::OpenButton_Action() {
   p.Page->setFocus();
   p.btnGoBack->setVisible(false);
   p.study().ReadAnnotationFile();
-  pending::BuildKeyTable();
+  keyboard::BuildKeyTable();
   p.PollTimer->SetMode(2);
   settings().HotLinkType = 2;
 }

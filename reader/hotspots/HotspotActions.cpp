@@ -1,5 +1,7 @@
 #include "HotspotActions.h"
 
+#include "tracking/ActivityStatements.h"
+
 #include <QFile>
 #include <QUrl>
 
@@ -17,7 +19,6 @@
 #include "web/FileFetch.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 #include "window/Timer.h"
 
 HotspotActions::HotspotActions(Pages& pages)
@@ -132,7 +133,7 @@ void HotspotActions::FetchIntoBookFolder(const QString& name, const platform::Fo
   if (!file.Exists() && settings().TempFolderWritable) Download(name, file);
 }
 
-void HotspotActions::Report(const QString& activity) { pending::ActivityTracking(pages_, activity, QString()); }
+void HotspotActions::Report(const QString& activity) { tracking::ActivityTracking(pages_, activity, QString()); }
 
 void HotspotActions::OpenInBrowser(const QUrl& url) {
   // The browser started by name is the desktop too: the same check as every other address.

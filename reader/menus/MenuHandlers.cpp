@@ -6,17 +6,25 @@
 #include "menus/MyMenuBar.h"
 #include "display/PageDisplay.h"
 #include "quizzes/LocalHtmlPages.h"
-#include "window/PendingServices.h"
+#include "tracking/TrackingSubmission.h"
 #include "tracking/TrackingActions.h"
+#include "tracking/TrackingExport.h"
 #include "tracking/TrackingStartup.h"
 #include "window/Pages.h"
 
 #include <QColor>
+#include <QFileInfo>
+#include <QUrl>
 #include <QCursor>
 #include <QLabel>
 #include <QPalette>
 
 #include "app/App.h"
+#include "app/ServiceHosts.h"
+#include "menus/AboutWindow.h"
+#include "menus/KeyboardPolling.h"
+#include "menus/OptionsWindow.h"
+#include "platform/Host.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
 
@@ -104,16 +112,31 @@ bool MenuHandlers::buttonbar_MouseDown(int, int) { return true; }
 bool MenuHandlers::buttonbar_MouseWheel(int, int, int, int) { return false; }
 bool MenuHandlers::cnIcon_MouseDown(int, int, int) { return false; }
 
-void MenuHandlers::PollTimer_Action() {}
+void MenuHandlers::PollTimer_Action() {
+  if (settings().KeyPollingOff) return;
+  keyboard::PollKeys(pages_);
+}
+
+namespace {
+// The book's File and Contents items are removed on the same platforms on which the
+// chapter items are left to automatic enabling alone.
+bool removesChapterItems(const QString& platform) {
+  return platform == QLatin1String("Mac") || platform == QLatin1String("Linux");
+}
+}  // namespace
 
 void MenuHandlers::Event_EnableMenuItems() {
   MyMenuBar& m = AppObject().MyMenu();
-  // Every item has automatic enabling: a refresh first enables them all.
+  const Settings& s = settings();
+  // Every item has automatic enabling and a handler: a refresh first enables them all,
+  // the chapter items 23 to 50 and the section items included.
   m.EnableAll();
   if (!pages_.LoadComplete) return;
   m.mnuChap[0].SetEnabled(true);
-  if (settings().PlatformName != QLatin1String("Mac"))
+  if (!removesChapterItems(s.PlatformName))
     for (int i = 1; i <= 22; ++i) m.mnuChap[i].SetEnabled(true);
+  if (s.conf_Title.compare(QLatin1String("Mirastep VelmoraPublish"), Qt::CaseInsensitive) != 0)
+    m.mnuSpecial.SetVisible(false);
 }
 
 MenuHandlers::MenuHandlers(Pages& pages) : pages_(pages) {
@@ -134,11 +157,18 @@ MenuHandlers::~MenuHandlers() {
 void MenuHandlers::MenuChosen(const QString& name, int index, const QString& tag) {
   if (name == QLatin1String("mnuFile")) {
     mnuFile_Action(index);
+  } else if (name == QLatin1String("mnuSpecial")) {
+    mnuSpecial_Action(tag);
   } else if (name == QLatin1String("mnuChap")) {
     mnuChap_Action(tag);
   } else if (name == QLatin1String("mnuChapFM")) {
     mnuChapFM_Action(tag);
+  } else if (name == QLatin1String("mnuWeb")) {
+    mnuWeb_Action(index, tag);
+  } else if (name == QLatin1String("mnuHelp")) {
+    mnuHelp_Action(index, tag);
   } else if (name == QLatin1String("mnuFileQuit")) {
+    // The quit item's own action: every window is asked to close.
     pages_.close();
   }
 }
@@ -153,6 +183,9 @@ void MenuHandlers::mnuFile_Action(int index) {
       else
         tracking.DisplayTrackingData();
       break;
+    case 2:
+      pages_.submission().SubmitTrackingData();
+      break;
     case 3:
       s.TrackingChoiceFlag = false;
       pages_.tracking().ShowSelectTrackingFileWindow();
@@ -163,10 +196,92 @@ void MenuHandlers::mnuFile_Action(int index) {
     case 5:
       tracking.MoveTrackingFile();
       break;
+    case 6:
+      tracking::SaveTrackingDataAsText(pages_);
+      break;
     default:
-      // Submitting and exporting the tracking data come with their own features.
       break;
   }
+}
+
+bool MenuHandlers::mnuSpecial_Action(const QString& tag) {
+  // The empty path names the program folder.
+  const platform::FolderItem item = tag.isEmpty() ? settings().ProgramFolder : platform::FolderItem(tag);
+  if (!item.IsNull() && item.Exists()) OpenAddress(QUrl::fromLocalFile(item.AbsolutePath()).toString());
+  return true;
+}
+
+QString MenuHandlers::DefaultHelpURL() { return QStringLiteral("https://") + hosts::PublisherDomain() + QLatin1Char('/'); }
+
+bool MenuHandlers::OpenAddress(const QString& address, bool strict) {
+  if (address.isEmpty()) return false;
+  const QUrl url(address, QUrl::TolerantMode);
+  if (strict) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+      return false;
+  }
+  if (url.isLocalFile() || url.scheme().isEmpty()) {
+    const QFileInfo info(url.isLocalFile() ? url.toLocalFile() : address);
+    if ((info.isFile() && info.isExecutable()) ||
+        info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+      return false;
+  }
+  return platform::host().OpenUrl(url);
+}
+
+void MenuHandlers::mnuWeb_Action(int index, const QString& tag) {
+  if (index == 1) {
+    // The syllabus address comes from the instructor's downloaded annotations.
+    OpenAddress(pages_.Syllabus, true);
+  } else if (index >= 2 && index <= 6) {
+    OpenAddress(tag);
+  }
+}
+
+void MenuHandlers::mnuHelp_Action(int index, const QString& tag) {
+  const Settings& s = settings();
+  switch (index) {
+    case 1:
+      if (!s.CustomHelpMenu.isEmpty())
+        OpenAddress(s.CustomHelpMenu);
+      else if (!s.conf_PublisherHelpURL.isEmpty())
+        OpenAddress(s.conf_PublisherHelpURL);
+      else
+        OpenAddress(DefaultHelpURL());
+      break;
+    case 3:
+      if (tag.compare(QLatin1String("ShowOptions"), Qt::CaseInsensitive) == 0) {
+        ShowOptionsWindow();
+        if (pages_.Page) pages_.Page->update();
+      } else {
+        OpenAddress(tag);
+      }
+      break;
+    case 2:
+    case 4:
+    case 5:
+      OpenAddress(tag);
+      break;
+    case 6:
+      ShowAboutWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void MenuHandlers::ShowOptionsWindow() {
+  settings().OptionsWindowTitle = QStringLiteral("Options");
+  wOptions w(pages_);
+  w.Event_Open();
+  w.exec();
+}
+
+void MenuHandlers::ShowAboutWindow() {
+  About w(pages_);
+  w.Event_Open();
+  w.exec();
 }
 
 namespace {
@@ -176,17 +291,24 @@ int tagNumber(const QString& tag) {
   while (i < tag.size() && tag[i].isDigit()) ++i;
   return i == 0 ? 0 : tag.left(std::min(i, 9)).toInt();
 }
+
+// A page the reader can show: a target above the last page shows the last page; one
+// below 1 shows nothing (page loading would end the program on it).
+bool showable(Pages& p, int target) {
+  if (target < 1) return false;
+  if (p.LastPage > 0 && target > p.LastPage) target = p.LastPage;
+  p.CurPage = target;
+  return true;
+}
 }  // namespace
 
 void MenuHandlers::mnuChap_Action(const QString& tag) {
   if (settings().AuthoringMode) pages_.authoring().HotListWindow().SaveHotListData();
   pages_.media().StopSoundVideo();
-  pages_.CurPage = tagNumber(tag) + pages_.FMPages;
-  pages_.display().LoadPage();
+  if (showable(pages_, tagNumber(tag) + pages_.FMPages)) pages_.display().LoadPage();
 }
 
 void MenuHandlers::mnuChapFM_Action(const QString& tag) {
   if (!pages_.Menu->isVisible()) pages_.display().OpenButton_Action();
-  pages_.CurPage = tagNumber(tag);
-  pages_.display().LoadPage();
+  if (showable(pages_, tagNumber(tag))) pages_.display().LoadPage();
 }

@@ -24,6 +24,20 @@ class MenuHandlers {
   void mnuChapFM_Action(const QString& tag);
   // The File menu, by item index 1 to 6.
   void mnuFile_Action(int index);
+  bool mnuSpecial_Action(const QString& tag);
+  // The Web Links and Help menus, by item index 1 to 6.
+  void mnuWeb_Action(int index, const QString& tag);
+  void mnuHelp_Action(int index, const QString& tag);
+  // The options window and the about box, both modal.
+  void ShowOptionsWindow();
+  void ShowAboutWindow();
+
+  // Hands an address to the desktop's browser as the book gives it, unless the desktop
+  // would run it; strict takes only web and mail addresses (for addresses that come from
+  // a download rather than from the book).
+  static bool OpenAddress(const QString& address, bool strict = false);
+  // The built-in help address.
+  static QString DefaultHelpURL();
 
   // Hints: entering a toolbar control shows the finger cursor and, when the book switches
   // hints on, the control's hint just below it; leaving it hides the hint.

@@ -6,16 +6,16 @@ MyMenuBar::MyMenuBar() {
   mnuFileMenu = MenuItem(file_->menuAction());
   for (int i = 1; i <= 6; ++i)
     mnuFile[i] = MenuItem(add(file_, QStringLiteral("File%1").arg(i), QStringLiteral("mnuFile"), i), i);
-  file_->addSeparator();
+  mnuSpecial = MenuItem(add(file_, QStringLiteral("Special"), QStringLiteral("mnuSpecial"), -1));
   mnuFileQuit = MenuItem(add(file_, QStringLiteral("E&xit"), QStringLiteral("mnuFileQuit"), -1));
 
   contents_ = new QMenu(QStringLiteral("&Contents"));
   mnuContentsMenu = MenuItem(contents_->menuAction());
-  mnuChapFM = MenuItem(add(contents_, QStringLiteral("Front Matter"), QStringLiteral("mnuChapFM"), -1));
+  mnuChapFM = MenuItem(add(contents_, QStringLiteral("ChapFM"), QStringLiteral("mnuChapFM"), -1));
   for (int i = 0; i < kChapters; ++i) {
     // Every chapter item can carry section items, so each is a submenu whose own action
     // is chosen when it has none.
-    mnuChap[i] = MenuItem(add(contents_, QStringLiteral("Chapter %1").arg(i), QStringLiteral("mnuChap"), i), i);
+    mnuChap[i] = MenuItem(add(contents_, QStringLiteral("Chap%1").arg(i), QStringLiteral("mnuChap"), i), i);
   }
 
   web_ = new QMenu(QStringLiteral("Web &Links"));
@@ -72,6 +72,7 @@ QAction* MyMenuBar::add(QMenu* menu, const QString& caption, const QString& name
 QString MyMenuBar::tagOf(const QString& name, int index) const {
   if (name == QLatin1String("mnuChap") && index >= 0 && index < kChapters) return mnuChap[index].Tag;
   if (name == QLatin1String("mnuChapFM")) return mnuChapFM.Tag;
+  if (name == QLatin1String("mnuSpecial")) return mnuSpecial.Tag;
   if (index >= 1 && index <= 6) {
     if (name == QLatin1String("mnuFile")) return mnuFile[index].Tag;
     if (name == QLatin1String("mnuWeb")) return mnuWeb[index].Tag;

@@ -47,6 +47,7 @@ class MyMenuBar {
 
   MenuItem mnuFileMenu;
   std::array<MenuItem, 7> mnuFile;  // 1 … 6 (0 unused)
+  MenuItem mnuSpecial;
   MenuItem mnuFileQuit;
   MenuItem mnuContentsMenu;
   MenuItem mnuChapFM;

@@ -14,40 +14,48 @@
 
 namespace web {
 
-FetchResult FetchFile(QNetworkAccessManager& manager, const QUrl& url, const QString& destPath,
-                      const FetchLimits& limits, const bool* stop) {
-  FetchResult result;
-  if (!url.isValid() || url.isEmpty()) {
-    result.status = QStringLiteral("Invalid address");
-    return result;
-  }
-  // The destination keeps its old content (or stays absent) until the reply is complete.
-  QSaveFile out(destPath);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly)) {
-    result.status = QStringLiteral("Cannot write ") + destPath;
-    return result;
-  }
+namespace {
 
+// Runs one request to its end. Every chunk goes to sink; a false answer aborts the
+// transfer (sink full or broken). The wait ends on the reply's end, a stop request or
+// the transfer time-out, whichever comes first.
+FetchResult exchange(QNetworkAccessManager& manager, const QUrl& url, const QByteArray* postBody,
+                     const FetchLimits& limits, const bool* stop,
+                     const std::function<bool(const QByteArray&, bool* tooLarge)>& sink) {
+  FetchResult result;
+  if (!url.isValid() || url.isEmpty() || url.isRelative()) {
+    result.status = QStringLiteral("Invalid address");
+    result.outcome = Outcome::Invalid;
+    return result;
+  }
   QNetworkRequest request(url);
   request.setTransferTimeout(limits.timeoutMs);
-  QNetworkReply* reply = manager.get(request);
+  QNetworkReply* reply = nullptr;
+  if (postBody) {
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    reply = manager.post(request, *postBody);
+  } else {
+    reply = manager.get(request);
+  }
   QEventLoop loop;
   bool tooLarge = false;
   bool writeFailed = false;
   bool stopped = false;
-  QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-    const QByteArray chunk = reply->readAll();
-    if (out.pos() + chunk.size() > limits.maxBytes) {
+  qint64 received = 0;
+  auto take = [&](const QByteArray& chunk) {
+    if (chunk.isEmpty() || tooLarge || writeFailed) return;
+    received += chunk.size();
+    if (received > limits.maxBytes) {
       tooLarge = true;
-      reply->abort();
-      return;
+    } else if (!sink(chunk, &tooLarge)) {
+      if (!tooLarge) writeFailed = true;
     }
-    if (out.write(chunk) != chunk.size()) {
-      writeFailed = true;
-      reply->abort();
-    }
-  });
+    if (tooLarge || writeFailed) reply->abort();
+  };
+  QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] { take(reply->readAll()); });
+  if (limits.onProgress)
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
+                     [&](qint64 got, qint64 total) { limits.onProgress(got, total); });
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   QTimer poll;
   if (stop) {
@@ -62,37 +70,124 @@ FetchResult FetchFile(QNetworkAccessManager& manager, const QUrl& url, const QSt
   if (!reply->isFinished()) loop.exec();
   poll.stop();
 
-  if (!tooLarge && !writeFailed && !stopped && reply->error() == QNetworkReply::NoError) {
-    const QByteArray rest = reply->readAll();
-    if (out.pos() + rest.size() > limits.maxBytes)
-      tooLarge = true;
-    else if (out.write(rest) != rest.size())
-      writeFailed = true;
-  }
+  if (!stopped && reply->error() == QNetworkReply::NoError) take(reply->readAll());
   result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const bool success = result.httpStatus >= 200 && result.httpStatus < 300;
-  if (stopped)
+  const QNetworkReply::NetworkError error = reply->error();
+  if (stopped) {
+    result.outcome = Outcome::Stopped;
     result.status = QStringLiteral("Stopped");
-  else if (tooLarge)
+  } else if (tooLarge) {
+    result.outcome = Outcome::TooLarge;
     result.status = QStringLiteral("The file is too large");
-  else if (writeFailed)
-    result.status = QStringLiteral("Cannot write ") + destPath;
-  else if (reply->error() == QNetworkReply::OperationCanceledError)
+  } else if (writeFailed) {
+    result.outcome = Outcome::WriteFailed;
+    result.status = QStringLiteral("Cannot write the file");
+  } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+    // The transfer time-out aborts the reply.
+    result.outcome = Outcome::Timeout;
     result.status = QStringLiteral("Timed out");
-  else if (reply->error() != QNetworkReply::NoError && result.httpStatus == 0)
+  } else if (result.httpStatus == 0) {
+    result.outcome = Outcome::SocketError;
+    result.socketError = int(error);
     result.status = reply->errorString();
-  else if (!success)
+  } else if (!success) {
+    result.outcome = Outcome::HttpError;
     result.status = QStringLiteral("HTTP status ") + QString::number(result.httpStatus);
-  else
+  } else {
+    result.outcome = Outcome::Ok;
     result.status = QStringLiteral("OK");
+  }
   reply->deleteLater();
+  return result;
+}
 
+}  // namespace
+
+FetchResult FetchFile(QNetworkAccessManager& manager, const QUrl& url, const QString& destPath,
+                      const FetchLimits& limits, const bool* stop) {
+  // The destination keeps its old content (or stays absent) until the reply is complete.
+  QSaveFile out(destPath);
+  out.setDirectWriteFallback(false);
+  if (!url.isValid() || url.isEmpty()) {
+    FetchResult r;
+    r.status = QStringLiteral("Invalid address");
+    return r;
+  }
+  if (!out.open(QIODevice::WriteOnly)) {
+    FetchResult r;
+    r.outcome = Outcome::WriteFailed;
+    r.status = QStringLiteral("Cannot write ") + destPath;
+    return r;
+  }
+  FetchResult result = exchange(manager, url, nullptr, limits, stop, [&](const QByteArray& chunk, bool*) {
+    return out.write(chunk) == chunk.size();
+  });
+  if (result.outcome == Outcome::WriteFailed) result.status = QStringLiteral("Cannot write ") + destPath;
   if (result.Ok()) {
-    if (!out.commit()) result.status = QStringLiteral("Cannot write ") + destPath;
+    if (!out.commit()) {
+      result.outcome = Outcome::WriteFailed;
+      result.status = QStringLiteral("Cannot write ") + destPath;
+    }
   } else {
     out.cancelWriting();
   }
   return result;
+}
+
+QByteArray EncodeForm(const FormFields& fields) {
+  QByteArray out;
+  for (const auto& [key, value] : fields) {
+    if (!out.isEmpty()) out += '&';
+    out += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+  }
+  return out;
+}
+
+namespace {
+TextReply textExchange(QNetworkAccessManager& manager, const QUrl& url, const QByteArray* postBody,
+                       const FetchLimits& limits, const bool* stop) {
+  TextReply reply;
+  QByteArray body;
+  reply.result = exchange(manager, url, postBody, limits, stop, [&](const QByteArray& chunk, bool*) {
+    body += chunk;
+    return true;
+  });
+  reply.replied = reply.result.outcome == Outcome::Ok || reply.result.outcome == Outcome::HttpError;
+  if (reply.replied) reply.body = QString::fromUtf8(body);
+  return reply;
+}
+}  // namespace
+
+TextReply FetchText(QNetworkAccessManager& manager, const QUrl& url, const FetchLimits& limits, const bool* stop) {
+  return textExchange(manager, url, nullptr, limits, stop);
+}
+
+TextReply PostForm(QNetworkAccessManager& manager, const QUrl& url, const FormFields& fields,
+                   const FetchLimits& limits, const bool* stop) {
+  const QByteArray body = EncodeForm(fields);
+  return textExchange(manager, url, &body, limits, stop);
+}
+
+QString StatusText(const FetchResult& r) {
+  switch (r.outcome) {
+    case Outcome::Ok: return QStringLiteral("OK");
+    case Outcome::HttpError:
+      if (r.httpStatus == 404) return QStringLiteral("404");
+      if (r.httpStatus == 403) return QStringLiteral("Path error");
+      return QString::number(r.httpStatus);
+    case Outcome::SocketError: return QStringLiteral("Socket Error: ") + QString::number(r.socketError);
+    case Outcome::Timeout: return QStringLiteral("Timeout");
+    case Outcome::Stopped: return QString();
+    case Outcome::TooLarge:
+    case Outcome::WriteFailed:
+    case Outcome::Invalid: break;
+  }
+  return r.status;
+}
+
+QUrl JoinedAddress(const QString& location, const QString& name) {
+  return QUrl(location + name, QUrl::TolerantMode);
 }
 
 }  // namespace web
@@ -116,18 +211,21 @@ bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileN
     // A stop asked for before this transfer began (every hotspot click asks for one) is
     // not meant for it.
     pages.StopWebDownload = false;
-    r = web::FetchFile(pages.HTTPSocket1->manager(), QUrl(pages.WebFile), dest->Path(), web::FetchLimits{},
-                       &pages.StopWebDownload);
+    pages.CurDownLoadFile = *dest;
+    r = web::FetchFile(pages.HTTPSocket1->manager(), web::JoinedAddress(location, fileName), dest->Path(),
+                       web::FetchLimits{}, &pages.StopWebDownload);
+    pages.CurDownLoadFile = platform::FolderItem();
   }
-  pages.HTTPTransferStatus = r.status;
+  // Each fetch leaves its own outcome, read by its caller right after the call.
+  pages.HTTPTransferStatus = web::StatusText(r);
   if (r.Ok()) return true;
-  if (r.status == QLatin1String("Stopped")) return false;
+  if (r.outcome == web::Outcome::Stopped) return false;
   if (pages.WebFile.right(3).toUpper() == QLatin1String("SWF")) {
     pages.SWFNotFound = true;
   } else if (report) {
     if (reported) *reported = true;
-    platform::host().MsgBox(QStringLiteral("Error during HTTP file transfer: ") + r.status + QLatin1Char('\n') +
-                            QStringLiteral("File: ") + pages.WebFile);
+    platform::host().MsgBox(QStringLiteral("Error during HTTP file transfer: ") + pages.HTTPTransferStatus +
+                            QLatin1Char('\n') + QStringLiteral("File: ") + pages.WebFile);
   }
   return false;
 }

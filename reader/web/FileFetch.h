@@ -1,11 +1,19 @@
 #pragma once
-// Fetching one file over HTTP into a folder: the reply goes into a temporary file beside
-// the destination, which takes the destination's name only when the whole transfer ended
-// with a success status; a failed, stopped or timed-out transfer leaves nothing behind.
-// Each call has a reply of its own, so a fetch made while another waits cannot disturb it.
+// The reader's HTTP exchanges, one way for all of them: a file fetched into a folder, a
+// page fetched as text, a form posted. Each call has a reply of its own and waits on an
+// event loop of its own (never a busy loop), with a time-out on every wait, so a request
+// made while another waits cannot disturb it.
+//
+// A fetched file goes into a temporary file beside the destination, which takes the
+// destination's name only when the whole transfer ended with a success status; a failed,
+// stopped or timed-out transfer leaves nothing behind.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 #include "platform/FolderItem.h"
 
@@ -14,21 +22,52 @@ class QNetworkAccessManager;
 
 namespace web {
 
+enum class Outcome { Ok, HttpError, SocketError, Timeout, Stopped, TooLarge, WriteFailed, Invalid };
+
 struct FetchResult {
   QString status;      // "OK", or what went wrong
   int httpStatus = 0;  // 0 when no reply came
-  bool Ok() const { return status == QLatin1String("OK"); }
+  Outcome outcome = Outcome::Invalid;
+  int socketError = 0;  // the network error code when outcome is SocketError
+  bool Ok() const { return outcome == Outcome::Ok; }
 };
 
 struct FetchLimits {
   int timeoutMs = 30000;                // no data for this long ends the transfer
   qint64 maxBytes = qint64(256) << 20;  // a larger reply is refused
+  // Bytes received so far and the whole size (-1 while unknown), as data arrives.
+  std::function<void(qint64 received, qint64 total)> onProgress;
 };
 
 // Fetches url into destPath, letting pending events run while it waits. A non-null stop
-// is polled: when it turns true the transfer is abandoned ("Stopped").
+// is polled: when it turns true the transfer is abandoned (Outcome::Stopped).
 FetchResult FetchFile(QNetworkAccessManager& manager, const QUrl& url, const QString& destPath,
                       const FetchLimits& limits = {}, const bool* stop = nullptr);
+
+// A reply read as text: a page fetched or the answer to a form post.
+struct TextReply {
+  FetchResult result;  // Ok for a 2xx reply; HttpError when another status came with a body
+  bool replied = false;  // a reply page arrived, whatever its status
+  QString body;
+};
+
+using FormFields = QList<QPair<QString, QString>>;
+// "key=value&…", every key and value percent-encoded (a "+" or "&" in a value arrives intact).
+QByteArray EncodeForm(const FormFields& fields);
+
+TextReply FetchText(QNetworkAccessManager& manager, const QUrl& url, const FetchLimits& limits = {},
+                    const bool* stop = nullptr);
+TextReply PostForm(QNetworkAccessManager& manager, const QUrl& url, const FormFields& fields,
+                   const FetchLimits& limits = {}, const bool* stop = nullptr);
+
+// The reader window's status words for a transfer: "OK", "404", "Path error" (403), the
+// number of any other HTTP status, "Socket Error: " and the code, "Timeout"; empty for a
+// stopped transfer.
+QString StatusText(const FetchResult& r);
+
+// An address formed from a location and a name joined as they are: only what is not
+// legal in an address is encoded, so names that already hold "%XX" stay as written.
+QUrl JoinedAddress(const QString& location, const QString& name);
 
 }  // namespace web
 

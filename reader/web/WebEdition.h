@@ -1,29 +1,52 @@
 #pragma once
-// The web edition: downloads and queries over HTTPSocket1, and the instructor messages.
+// The web edition: the reader window's HTTP exchanges (file fetches, the service query)
+// and the status words its socket events leave, the web view window, the instructor
+// message window and the bulk download of a web-served book.
 
+#include <QPointer>
 #include <QString>
 
 #include "web/HTTPSocket.h"
 
 class Pages;
+class MyHTML;
+class SendMessage;
+class DownloadWindow;
 
 class WebEdition {
  public:
-  explicit WebEdition(Pages& pages) : pages_(pages) {}
+  explicit WebEdition(Pages& pages);
+  ~WebEdition();
 
+  // Socket and timer events of the reader window: each stores what the HTTP status
+  // convention gives ("OK", "404", "Path error", "Socket Error: n"; the page's text;
+  // "No reply").
   void HTTPSocket1_Error(int code);
   void HTTPSocket1_DownloadComplete(const QString& url, int httpStatus, const HTTPSocket::Headers& headers,
                                     const platform::FolderItem& file);
   void HTTPSocket1_PageReceived(const QString& url, int httpStatus, const HTTPSocket::Headers& headers,
                                 const QString& content);
   void QueryTimer_Action();
+
+  // Posts the one-field probe form to address and waits at most QueryTimer's period for
+  // the reply; leaves "OK" or "Error" in ServerResponse.
+  void QueryASPScript(const QString& address);
+
+  // The instructor message window: the toolbar button opens and closes it.
   bool btnPipit_MouseDown(int x, int y);
-
+  SendMessage& SendMessageWindow();
+  bool SendMessageWindowExists() const;
+  // Closes the message window when it is open.
   void CloseSendMessageWindow();
+  // The instructor text of the message window when it last closed.
+  QString LastMessageInstructor;
 
-  // The program's own web view window, showing page source with relative references
-  // resolved against baseFolder. A stand-in until the window exists: it shows the person
-  // which page would have opened and keeps what it was asked.
+  // The web view window: the open one, or a new one whose open event has run.
+  MyHTML& MyHTMLWindow();
+  bool MyHTMLWindowExists() const;
+
+  // Shows page source in the web view window at the given place, with relative references
+  // resolved against baseFolder.
   struct MyHTMLRequest {
     int Width = 0;
     int Height = 0;
@@ -35,9 +58,30 @@ class WebEdition {
     QString pageName;
   };
   void ShowMyHTML(const MyHTMLRequest& request);
+  // What the last ShowMyHTML was asked, and how often it was asked.
   MyHTMLRequest lastMyHTML;
   int myHTMLShown = 0;
 
+  // The bulk download of a web-served book into its content folder (returns when every
+  // kind has been processed, the person cancelled, or the program is to quit), and the
+  // removal of empty files from that folder.
+  void CheckWebFiles();
+  void DeleteZeroByteFiles();
+  DownloadWindow& DownloadWindowWindow();
+  bool DownloadWindowExists() const;
+  // The settings the bulk download shares with its window.
+  platform::FolderItem DownloadTargetFolder;
+  QString DownloadBaseAddress;
+  QString DownloadFileKind;
+  bool DownloadInProgress = false;
+  // Files that failed or were refused in the current bulk download, and whether the
+  // person cancelled it.
+  int DownloadFailures = 0;
+  bool DownloadCancelled = false;
+
  private:
   Pages& pages_;
+  QPointer<MyHTML> myHTML_;
+  QPointer<SendMessage> sendMessage_;
+  QPointer<DownloadWindow> download_;
 };

@@ -14,6 +14,7 @@ struct Module {
   void (*load)(QWidget*, const QUrl*) = nullptr;
   void (*setHtml)(QWidget*, const QString*, bool) = nullptr;
   void (*url)(QWidget*, QUrl*) = nullptr;
+  web::HtmlView* (*makeHtmlView)(QWidget*) = nullptr;
   bool loaded = false;
 };
 
@@ -28,7 +29,8 @@ const Module& module() {
     r.load = reinterpret_cast<void (*)(QWidget*, const QUrl*)>(lib.resolve("velmora_webengine_load"));
     r.setHtml = reinterpret_cast<void (*)(QWidget*, const QString*, bool)>(lib.resolve("velmora_webengine_set_html"));
     r.url = reinterpret_cast<void (*)(QWidget*, QUrl*)>(lib.resolve("velmora_webengine_url"));
-    r.loaded = r.abi && r.abi() == kModuleAbi && r.makeView && r.load && r.setHtml && r.url;
+    r.makeHtmlView = reinterpret_cast<web::HtmlView* (*)(QWidget*)>(lib.resolve("velmora_webengine_make_html_view"));
+    r.loaded = r.abi && r.abi() == kModuleAbi && r.makeView && r.load && r.setHtml && r.url && r.makeHtmlView;
     return r;
   }();
   return m;
@@ -47,6 +49,8 @@ void Load(QWidget* view, const QUrl& url) {
 void SetHtml(QWidget* view, const QString& html, bool scriptsMayUseClipboard) {
   if (view && Available()) module().setHtml(view, &html, scriptsMayUseClipboard);
 }
+
+web::HtmlView* MakeHtmlView(QWidget* parent) { return Available() ? module().makeHtmlView(parent) : nullptr; }
 
 QUrl Url(QWidget* view) {
   QUrl url;

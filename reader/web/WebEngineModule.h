@@ -7,11 +7,14 @@
 #include <QUrl>
 
 class QWidget;
+namespace web {
+class HtmlView;
+}
 
 namespace webengine {
 
 // Changes whenever the functions below change.
-constexpr int kModuleAbi = 1;
+constexpr int kModuleAbi = 2;
 
 // Whether the module is loaded or could be loaded now.
 bool Available();
@@ -21,5 +24,7 @@ void Load(QWidget* view, const QUrl& url);
 // Shows a page given as text; scriptsMayUseClipboard lets its scripts write the clipboard.
 void SetHtml(QWidget* view, const QString& html, bool scriptsMayUseClipboard);
 QUrl Url(QWidget* view);
+// The web view window's HTML viewer inside parent; null when the module cannot be loaded.
+web::HtmlView* MakeHtmlView(QWidget* parent);
 
 }  // namespace webengine

@@ -28,7 +28,7 @@
 #include "quizzes/Quiz.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
+#include "tracking/ActivityStatements.h"
 #include "display/PageDisplay.h"
 #include "window/Timer.h"
 #include "window/WebView.h"
@@ -54,13 +54,16 @@ class ActivationFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     AppObject().settings = Settings();
-    pending::calls() = pending::Calls();
+    tracking::ActivityLog().clear();
     fakemedia::Install();
     Settings& s = settings();
     s.ProgramFolder = platform::FolderItem(dir.path());
     s.BookFileName = QStringLiteral("Book");
     s.PageLoc = QStringLiteral("Local");
     s.TitleID = QStringLiteral("BK1");
+    // Statements go to a loopback port nobody listens on.
+    s.conf_ActivityTracking = true;
+    s.conf_MiddlewarePostURL = QStringLiteral("http://127.0.0.1:9/showpost.php");
     s.TempFolderWritable = true;
     s.WindowsVersion = QStringLiteral("Mac");
     s.ScreenAvailWidth = host.host.AvailableGeometry().width();
@@ -130,7 +133,7 @@ class ActivationFixture : public ::testing::Test {
     for (const auto& m : host.host.messages) texts << m.text;
     return texts;
   }
-  QStringList Activities() const { return pending::calls().activities; }
+  QStringList Activities() const { return tracking::ActivityLog(); }
   QStringList Started() const {
     QStringList programs;
     for (const auto& s : host.host.startedPrograms) programs << s.program;

@@ -10,6 +10,7 @@
 
 #include "study/Defbox.h"
 #include "ActivationFixture.h"
+#include "tracking/ActivityStatements.h"
 #include "BookFixture.h"
 #include "app/BuiltInKeys.h"
 #include "app/CipherTable.h"
@@ -186,7 +187,7 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
     h().openedUrls.clear();
     h().startedPrograms.clear();
     h().clipboard.clear();
-    pending::calls().activities.clear();
+    tracking::ActivityLog().clear();
     loads.clear();
     movie.clear();
     windows.clear();

@@ -12,6 +12,7 @@
 
 #include "media/MediaWindows.h"
 #include "DisplayFixture.h"
+#include "tracking/ActivityStatements.h"
 #include "LoopbackServer.h"
 #include "hotspots/HotspotLoader.h"
 #include "menus/MyMenuBar.h"
@@ -119,12 +120,15 @@ TEST_F(PageLoading, TheTitleAndTheActivityReportNameThePage) {
   s.conf_VLR_TitleShowPageNum = true;
   s.LastUsedDataLoaded = true;
   s.conf_ActivityPageTracking = true;
+  s.conf_ActivityTracking = true;
+  s.conf_MiddlewarePostURL = QStringLiteral("http://127.0.0.1:9/showpost.php");
+  tracking::ActivityLog().clear();
   p().FMPages = 4;
   Load(3);
   EXPECT_EQ(p().windowTitle(), QStringLiteral("Earth iii"));
   Load(5);
   EXPECT_EQ(p().windowTitle(), QStringLiteral("Earth 1"));
-  EXPECT_EQ(pending::calls().activities, QStringList({"FMpage: 3|read", "page: 1|read"}));
+  EXPECT_EQ(tracking::ActivityLog(), QStringList({"FMpage: 3|read", "page: 1|read"}));
   s.conf_VLR_TitleShowPageNum = false;
   p().setWindowTitle(QStringLiteral("kept"));
   Load(6);
@@ -319,7 +323,7 @@ TEST_F(WebBook, APageIsFetchedIntoTheCacheOnceAndAFailedFetchLeavesNothing) {
   d().LoadPage();
   EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("page13.pag"))));
   ASSERT_EQ(host.host.messages.size(), 1);
-  EXPECT_EQ(host.host.messages[0].text, QStringLiteral("Error during HTTP file transfer: HTTP status 404\nFile: ") +
+  EXPECT_EQ(host.host.messages[0].text, QStringLiteral("Error during HTTP file transfer: 404\nFile: ") +
                                             settings().PageLoc + QStringLiteral("page13.pag"));
   EXPECT_EQ(QDir(dir.path() + QStringLiteral("/Book")).entryList(QDir::Files).size(), 2);
 }
@@ -332,10 +336,10 @@ TEST_F(WebBook, AMissingPageGivesOneMessage) {
     std::function<void()> prepare;
     QString message;  // the one message shown
   } cases[] = {
-      {"download refused", 13, [] {}, QStringLiteral("Error during HTTP file transfer: HTTP status 404")},
+      {"download refused", 13, [] {}, QStringLiteral("Error during HTTP file transfer: 404")},
       {"server error", 9,
        [this] { server.Serve(QStringLiteral("/book/page9.pag"), QByteArrayLiteral("busy"), 503); },
-       QStringLiteral("Error during HTTP file transfer: HTTP status 503")},
+       QStringLiteral("Error during HTTP file transfer: 503")},
       {"downloaded, but no picture", 8,
        [this] { server.Serve(QStringLiteral("/book/page8.pag"), QByteArrayLiteral("not a picture")); }, pageMessage},
       {"cached copy no picture", 7, [this] { WriteBookFile(QStringLiteral("page7.pag"), "garbage"); }, pageMessage},

@@ -3,18 +3,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
-constexpr int kMaxRequestBytes = 8 * 1024;
+constexpr int kMaxRequestBytes = 4 * 1024 * 1024;
 constexpr int kMaxConnections = 32;
 
 QByteArray reason(int status) {
   switch (status) {
     case 200: return "OK";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
   }
 }
@@ -72,9 +76,24 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
   }
   const qsizetype end = buffer.indexOf("\r\n\r\n");
   if (end < 0) return;
-  const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+  const QByteArray head = buffer.left(end);
+  const QList<QByteArray> lines = head.split('\n');
+  const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+  qsizetype length = 0;
+  QByteArray contentType;
+  for (const QByteArray& line : lines.mid(1)) {
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0) continue;
+    const QByteArray name = line.left(colon).trimmed().toLower();
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (name == "content-length") length = value.toLongLong();
+    if (name == "content-type") contentType = value;
+  }
+  // A POST's body may still be on its way.
+  if (buffer.size() < end + 4 + length) return;
+  const QByteArray body = buffer.mid(end + 4, length);
   buffer.clear();
-  if (requestLine.size() < 2 || requestLine[0] != "GET") {
+  if (requestLine.size() < 2 || (requestLine[0] != "GET" && requestLine[0] != "POST")) {
     socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     socket->disconnectFromHost();
     return;
@@ -82,8 +101,27 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
   const QString path = QUrl(QString::fromLatin1(requestLine[1])).path();
   ++total_;
   requests_[path] += 1;
+  received_ << Request{requestLine[0], path, contentType, body};
+  if (requestLine[0] == "POST") bodies_.insert(path, body);
   if (hanging_.contains(path)) return;
+  if (dropping_.contains(path)) {
+    socket->abort();
+    return;
+  }
+  if (delays_.contains(path)) {
+    QPointer<QTcpSocket> s(socket);
+    QTimer::singleShot(delays_.value(path), this, [this, s, path] {
+      if (s && s->state() == QAbstractSocket::ConnectedState) answer(s, path);
+    });
+    return;
+  }
   answer(socket, path);
+}
+
+LoopbackServer::Request LoopbackServer::Last(const QString& path) const {
+  for (auto it = received_.crbegin(); it != received_.crend(); ++it)
+    if (it->path == path) return *it;
+  return {};
 }
 
 void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
@@ -91,6 +129,11 @@ void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
   Reply reply{404, QByteArray("not found")};
   if (replies_.contains(path)) {
     reply = replies_.value(path);
+  } else if (listFolder_ && !folder_.isEmpty() && path == folderPrefix_) {
+    QByteArray page = "<html><body><a HREF=\"../\">Parent Directory</a>\n";
+    for (const QString& name : QDir(folder_).entryList(QDir::Files, QDir::Name))
+      page += "<a HREF=\"" + QUrl::toPercentEncoding(name) + "\">" + name.toUtf8() + "</a>\n";
+    reply = Reply{200, page + "</body></html>"};
   } else if (!folder_.isEmpty() && path.startsWith(folderPrefix_)) {
     const QString name = path.mid(folderPrefix_.size());
     // Only names directly in the folder.

@@ -1,11 +1,13 @@
 #pragma once
-// A small HTTP server for tests, on 127.0.0.1 only: it answers GET requests from a table
-// of paths (or a folder), counts what it was asked, and can hold a reply back to let a
-// client time out. Requests are bounded in size and number; it runs on the event loop of
+// A small HTTP server for tests, on 127.0.0.1 only: it answers GET and POST requests from
+// a table of paths (or a folder), counts and records what it was asked (POST bodies
+// included), and can hold a reply back to let a client time out, answer late, or drop
+// the connection without a reply. Requests are bounded in size and number; it runs on the event loop of
 // the test, which the client under test lets run while it waits.
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -32,6 +34,27 @@ class LoopbackServer : public QObject {
   void ServeFolder(const QString& prefix, const QString& folder);
   // The path is accepted but never answered, so the client's time-out ends the wait.
   void Hang(const QString& path) { hanging_.insert(path); }
+  // The path's reply comes only after ms milliseconds.
+  void Delay(const QString& path, int ms) { delays_.insert(path, ms); }
+  // The connection is closed without any reply.
+  void Drop(const QString& path) { dropping_.insert(path); }
+
+  struct Request {
+    QByteArray method;
+    QString path;
+    QByteArray contentType;
+    QByteArray body;
+  };
+  // Every request received, in order.
+  const QList<Request>& Received() const { return received_; }
+  // The last request to path ({} when none came).
+  Request Last(const QString& path) const;
+  // A GET of the folder's own prefix answers a listing page of its files, the first link
+  // leading to the folder above, as web servers write them.
+  void ListFolder(bool list = true) { listFolder_ = list; }
+
+  // The body of the last POST to a path (form posts are answered like GETs).
+  QByteArray LastBody(const QString& path) const { return bodies_.value(path); }
 
   // How many requests each path received.
   int Requests(const QString& path) const { return requests_.value(path); }
@@ -54,7 +77,12 @@ class LoopbackServer : public QObject {
   QString folderPrefix_;
   QString folder_;
   QSet<QString> hanging_;
+  QSet<QString> dropping_;
+  QHash<QString, int> delays_;
+  QList<Request> received_;
   QHash<QString, int> requests_;
   QHash<QTcpSocket*, QByteArray> pending_;
+  QHash<QString, QByteArray> bodies_;
+  bool listFolder_ = false;
   int total_ = 0;
 };

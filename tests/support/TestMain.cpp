@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeHtmlView.h"
 #include "FakeMedia.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   // No test plays sound or speaks or starts a web engine.
   fakemedia::Install();
+  // Web views use a viewer without a web engine unless a test asks for the engine.
+  FakeHtmlView::Install();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

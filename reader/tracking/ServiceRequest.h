@@ -1,0 +1,31 @@
+#pragma once
+// The tracking features' way to the network, on the web edition's HTTP helpers: one reply
+// per request and a time-out on every wait, so that no request disturbs another's reply.
+
+#include <QString>
+#include <QUrl>
+
+#include "web/FileFetch.h"
+
+class QNetworkAccessManager;
+
+namespace tracking {
+
+// The network access the tracking features share (made on first use).
+QNetworkAccessManager& ServiceNetwork();
+
+// Posts a URL-encoded form and waits for the reply, letting pending events run; a
+// non-null cancel is polled and abandons the request when it turns true.
+web::TextReply PostServiceForm(const QUrl& url, const web::FormFields& fields, int timeoutMs,
+                               const bool* cancel = nullptr);
+// Posts a multipart form the way a browser posts the learning-record page.
+web::TextReply PostMultipartForm(const QUrl& url, const web::FormFields& fields, int timeoutMs,
+                                 const bool* cancel = nullptr);
+// Fetches url into destPath (kept only when the whole file arrived).
+web::FetchResult FetchServiceFile(const QUrl& url, const QString& destPath, int timeoutMs,
+                                  const bool* cancel = nullptr);
+// Starts a URL-encoded form post and returns at once; the reply is dropped. Only http and
+// https addresses are sent to.
+void PostAndForget(const QUrl& url, const web::FormFields& fields, int timeoutMs);
+
+}  // namespace tracking

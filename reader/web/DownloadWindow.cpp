@@ -1,0 +1,232 @@
+#include "DownloadWindow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/PathGuard.h"
+#include "web/FileFetch.h"
+#include "web/HTTPSocket.h"
+#include "web/Listing.h"
+#include "web/WebEdition.h"
+#include "window/Pages.h"
+
+int DownloadWindow::TransferTimeoutMs = 30000;
+
+DownloadWindow::DownloadWindow(Pages& pages) : QWidget(nullptr, Qt::Window), pages_(pages) {
+  setAttribute(Qt::WA_DeleteOnClose, true);
+  // Closing this window never ends the program, even before the reader window shows.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  Layout();
+  CreateControls();
+}
+
+DownloadWindow::~DownloadWindow() { stop_ = true; }
+
+void DownloadWindow::Layout() {
+  setWindowTitle(QStringLiteral("HTTP Download"));
+  setFixedSize(488, 131 + 30);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+}
+
+void DownloadWindow::CreateControls() {
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSize(10);
+  HTTPSocket2 = new HTTPSocket(this);
+  AddressField = new QLineEdit(this);
+  AddressField->setGeometry(81, 14, 398, 21);
+  AddressField->setFont(font);
+  StaticText2 = new QLabel(QStringLiteral("Address:"), this);
+  StaticText2->setGeometry(15, 16, 54, 20);
+  StaticText2->setFont(font);
+  TypesField = new QLineEdit(QStringLiteral("png"), this);
+  TypesField->setGeometry(153, 46, 150, 19);
+  TypesField->setFont(font);
+  StaticText3 = new QLabel(QStringLiteral("File Types to Download:"), this);
+  StaticText3->setGeometry(15, 47, 131, 18);
+  StaticText3->setFont(font);
+  HTTPSocket1 = new HTTPSocket(this);
+  IndividualBar = new QProgressBar(this);
+  IndividualBar->setGeometry(154, 80, 147, 12);
+  IndividualBar->setTextVisible(false);
+  IndividualBar->setVisible(false);
+  TotalBar = new QProgressBar(this);
+  TotalBar->setGeometry(155, 99, 147, 12);
+  TotalBar->setTextVisible(false);
+  TotalBar->setVisible(false);
+  stProgress = new QLabel(this);
+  stProgress->setGeometry(15, 120, 360, 20);
+  stProgress->setFont(font);
+  pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  pbCancel->setGeometry(398, 126, 80, 24);
+  QObject::connect(pbCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+}
+
+void DownloadWindow::Event_Open() {
+  WebEdition& web = pages_.web();
+  AddressField->setText(web.DownloadBaseAddress);
+  TypesField->setText(web.DownloadFileKind);
+  RunNumber = 0;
+  DownloadAddressList.clear();
+  DownloadFolderList.clear();
+  DownloadAddressFolderList.clear();
+  if (!AddressField->text().endsWith(QLatin1Char('/'))) AddressField->setText(AddressField->text() + QLatin1Char('/'));
+  WorkingAddressList = AddressField->text();
+  IndividualBar->setRange(0, 0);
+  TotalBar->setRange(0, 0);
+  IndividualBar->setVisible(true);
+  TotalBar->setVisible(true);
+  stProgress->setText(QStringLiteral("Reading the list of files..."));
+  // The listing is read once the window shows.
+  QTimer::singleShot(0, this, [this] {
+    web::FetchLimits limits;
+    limits.timeoutMs = TransferTimeoutMs;
+    limits.maxBytes = qint64(8) << 20;
+    const web::TextReply reply =
+        web::FetchText(HTTPSocket1->manager(), QUrl(WorkingAddressList), limits, &stop_);
+    if (ended_) return;
+    if (!reply.result.Ok()) {
+      // No listing: nothing of this kind arrives, and the pass is not complete.
+      if (!stop_) ++pages_.web().DownloadFailures;
+      endPass();
+      return;
+    }
+    ParseANDDownload(reply.body);
+  });
+}
+
+void DownloadWindow::ParseANDDownload(const QString& page) {
+  FilterTypes.clear();
+  if (!TypesField->text().isEmpty()) FilterTypes = TypesField->text().split(QLatin1Char(';'));
+  const web::Listing top = web::ParseListing(page, AddressField->text(), FilterTypes);
+  for (const QString& a : top.files) {
+    DownloadAddressList << a;
+    DownloadAddressFolderList << 0;
+  }
+  // Each sub-folder's listing in turn: its files go into the same-named sub-folder.
+  for (const QString& folder : top.folders) {
+    if (stop_) break;
+    DownloadFolderList << folder;
+    const int number = int(DownloadFolderList.size());
+    web::FetchLimits limits;
+    limits.timeoutMs = TransferTimeoutMs;
+    limits.maxBytes = qint64(8) << 20;
+    const QString address =
+        AddressField->text() + QString::fromUtf8(QUrl::toPercentEncoding(folder)) + QLatin1Char('/');
+    const web::TextReply reply = web::FetchText(HTTPSocket1->manager(), QUrl(address), limits, &stop_);
+    if (ended_) return;
+    if (!reply.result.Ok()) {
+      if (!stop_) ++pages_.web().DownloadFailures;
+      continue;
+    }
+    for (const QString& a : web::ParseListing(reply.body, address, FilterTypes).files) {
+      DownloadAddressList << a;
+      DownloadAddressFolderList << number;
+    }
+  }
+  TotalBar->setRange(0, int(DownloadAddressList.size()));
+  TotalBar->setValue(0);
+  RunNumber = 0;
+  StartDownloads();
+}
+
+void DownloadWindow::showProgress(qint64 fileBytes) {
+  stProgress->setText(QStringLiteral("File %1 of %2, %3 bytes")
+                          .arg(RunNumber)
+                          .arg(TotalBar->maximum())
+                          .arg(bytes_ + fileBytes));
+}
+
+void DownloadWindow::StartDownloads() {
+  WebEdition& web = pages_.web();
+  while (!ended_) {
+    if (stop_ || DownloadAddressList.isEmpty()) {
+      endPass();
+      return;
+    }
+    IsDownloading = true;
+    const QString address = DownloadAddressList.takeFirst();
+    const int folderNumber = DownloadAddressFolderList.takeFirst();
+    ++RunNumber;
+    IndividualBar->setRange(0, 0);
+    TotalBar->setValue(RunNumber - 1);
+    showProgress(0);
+
+    // Names from the server never lead outside the content folder.
+    platform::FolderItem folder = web.DownloadTargetFolder;
+    bool usable = true;
+    if (folderNumber > 0) {
+      const auto sub = platform::SafeChild(folder, DownloadFolderList.value(folderNumber - 1));
+      usable = sub.has_value();
+      if (sub) {
+        folder = *sub;
+        if (!folder.Exists()) usable = folder.CreateAsFolder();
+      }
+    }
+    const auto target = usable ? platform::SafeChild(folder, web::CacheName(address)) : std::nullopt;
+    if (!target) {
+      ++web.DownloadFailures;
+      IsDownloading = false;
+      continue;
+    }
+    // Files already in the cache are not fetched again.
+    if (target->Exists()) {
+      IsDownloading = false;
+      continue;
+    }
+    web::FetchLimits limits;
+    limits.timeoutMs = TransferTimeoutMs;
+    limits.onProgress = [this](qint64 got, qint64 total) {
+      if (total > 0) {
+        IndividualBar->setRange(0, 1000);
+        IndividualBar->setValue(int(got * 1000 / total));
+      }
+      showProgress(got);
+    };
+    const web::FetchResult r =
+        web::FetchFile(HTTPSocket2->manager(), QUrl(address), target->Path(), limits, &stop_);
+    if (ended_) return;
+    IsDownloading = false;
+    if (r.Ok()) {
+      ++done_;
+      bytes_ += target->Length();
+    } else if (r.outcome != web::Outcome::Stopped) {
+      ++web.DownloadFailures;
+    }
+    TotalBar->setValue(RunNumber);
+    showProgress(0);
+    // Let the window draw and answer Cancel before the next file.
+    QTimer::singleShot(0, this, [this] { StartDownloads(); });
+    return;
+  }
+}
+
+void DownloadWindow::Cancel() {
+  stop_ = true;
+  pages_.web().DownloadCancelled = true;
+  if (!IsDownloading) endPass();
+}
+
+void DownloadWindow::endPass() {
+  if (ended_) return;
+  ended_ = true;
+  IndividualBar->setVisible(false);
+  TotalBar->setVisible(false);
+  pages_.web().DownloadInProgress = false;
+  close();
+}
+
+void DownloadWindow::closeEvent(QCloseEvent* e) {
+  // Closing the window before its last step cancels the pass.
+  if (!ended_) {
+    stop_ = true;
+    pages_.web().DownloadCancelled = true;
+    ended_ = true;
+    pages_.web().DownloadInProgress = false;
+  }
+  e->accept();
+  QWidget::closeEvent(e);
+}

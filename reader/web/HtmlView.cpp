@@ -1,0 +1,45 @@
+#include "HtmlView.h"
+
+#include <QTimer>
+
+#include "web/WebEngineModule.h"
+
+namespace web {
+
+namespace {
+
+// A viewer for when the web engine module cannot be loaded: shows nothing, and reports
+// each document complete so that no wait for it lasts.
+class BlankHtmlView : public HtmlView {
+ public:
+  explicit BlankHtmlView(QWidget* parent) : widget_(new QWidget(parent)) {}
+  QWidget* widget() override { return widget_; }
+  void LoadHtml(const QString&, const QUrl&, bool) override { complete(); }
+  void LoadUrl(const QUrl&) override { complete(); }
+
+ private:
+  void complete() {
+    QTimer::singleShot(0, widget_, [this] {
+      if (DocumentComplete) DocumentComplete();
+    });
+  }
+  QWidget* widget_;
+};
+
+HtmlViewFactory& factory() {
+  static HtmlViewFactory f;
+  return f;
+}
+
+}  // namespace
+
+std::unique_ptr<HtmlView> MakeHtmlView(QWidget* parent) {
+  if (factory()) return factory()(parent);
+  // The engine's viewer lives in the web engine module, loaded on first use.
+  if (HtmlView* engine = webengine::MakeHtmlView(parent)) return std::unique_ptr<HtmlView>(engine);
+  return std::make_unique<BlankHtmlView>(parent);
+}
+
+void SetHtmlViewFactory(HtmlViewFactory f) { factory() = std::move(f); }
+
+}  // namespace web

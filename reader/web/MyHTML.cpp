@@ -1,0 +1,128 @@
+#include "MyHTML.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include "app/App.h"
+#include "platform/SpecialFolders.h"
+#include "window/Pages.h"
+#include "window/Timer.h"
+
+namespace {
+// The viewer refuses page text above about 2 MB.
+constexpr qsizetype kLargestPageText = qsizetype(1800) * 1024;
+}  // namespace
+
+int MyHTML::LoadWaitMs = 3000;
+
+MyHTML::MyHTML(Pages& pages) : QWidget(nullptr, Qt::Window), pages_(pages) {
+  setAttribute(Qt::WA_DeleteOnClose, true);
+  // Closing this window never ends the program, even before the reader window shows.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  Layout();
+  CreateControls();
+}
+
+MyHTML::~MyHTML() = default;
+
+void MyHTML::Layout() {
+  setWindowTitle(QStringLiteral("VelmoraCD"));
+  resize(549, 370);
+  setMinimumSize(64, 64);
+  setMaximumSize(32000, 32000);
+  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowTitleHint);
+}
+
+void MyHTML::CreateControls() {
+  myHTMLView = web::MakeHtmlView(this);
+  myHTMLView->widget()->setGeometry(0, 46, 549, 324);
+  myHTMLView->DocumentComplete = [this] { myHTMLView_DocumentComplete(); };
+  tmrRefresh = new Timer(this);
+  tmrRefresh->SetPeriod(3000);
+  tmrRefresh->SetMode(0);
+  tmrRefresh->Action = [this] { tmrRefresh_Action(); };
+}
+
+void MyHTML::Event_Open() {
+  Settings& s = settings();
+  if (s.VLFBookFlag) setWindowTitle(s.conf_Title.isEmpty() ? QStringLiteral("VelmoraReader") : s.conf_Title);
+  if (pages_.curHTMLCode.isEmpty()) return;
+  WebPageTitle.clear();
+  const QRect reader = pages_.geometry();
+  const int width = 750;
+  const int left = reader.x() + (reader.width() - width) / 2;
+  const int top = reader.y() > 10 ? reader.y() : 10;
+  setGeometry(left, top, width, height());
+  myHTMLView->widget()->setGeometry(0, 0, this->width(), height());
+  LoadPage(pages_.curHTMLCode, platform::PreferencesFolder(), false);
+  // One load, and a bounded wait for it: loading again would only restart the viewer.
+  WaitLoaded(LoadWaitMs);
+  s.MyHTMLShown = true;
+}
+
+void MyHTML::LoadPage(const QString& html, const platform::FolderItem& base, bool scripted) {
+  loadedHtml = html;
+  loadedBase = base;
+  const QUrl baseUrl = QUrl::fromLocalFile(base.AbsolutePath() + QLatin1Char('/'));
+  // A page whose relative references resolve against the program's temporary folder (the
+  // pages hotspots open) is shown from a copy there, and so is a page too large to hand
+  // over as text.
+  if (html.size() > kLargestPageText || (!base.IsNull() && base == platform::TemporaryFolder())) {
+    const platform::FolderItem copy = platform::TemporaryFolder().Child(QStringLiteral("webview-page.htm"));
+    if (copy.WriteAllAtomic(html.toUtf8())) {
+      myHTMLView->LoadUrl(QUrl::fromLocalFile(copy.AbsolutePath()));
+      return;
+    }
+  }
+  myHTMLView->LoadHtml(html, baseUrl, scripted);
+  myHTMLView->widget()->update();
+}
+
+bool MyHTML::WaitLoaded(int ms) {
+  if (WebPageTitle == QLatin1String("Loaded")) return true;
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (WebPageTitle == QLatin1String("Loaded")) loop.quit();
+  });
+  limit.start(ms);
+  check.start(20);
+  loop.exec();
+  return WebPageTitle == QLatin1String("Loaded");
+}
+
+void MyHTML::myHTMLView_DocumentComplete() { WebPageTitle = QStringLiteral("Loaded"); }
+
+bool MyHTML::Event_CancelClose(bool) {
+  pages_.curHTMLCode.clear();
+  return false;
+}
+
+bool MyHTML::Event_MouseDown(int, int) { return false; }
+
+void MyHTML::tmrRefresh_Action() {
+  myHTMLView->widget()->setGeometry(0, 0, width(), height());
+  myHTMLView->widget()->update();
+  tmrRefresh->SetMode(0);
+}
+
+void MyHTML::closeEvent(QCloseEvent* e) {
+  closed_ = true;
+  Event_CancelClose(false);
+  e->accept();
+  QWidget::closeEvent(e);
+}
+
+void MyHTML::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!myHTMLView || e->oldSize().isEmpty()) return;
+  QWidget* v = myHTMLView->widget();
+  const QSize d = e->size() - e->oldSize();
+  v->resize(v->width() + d.width(), v->height() + d.height());
+}

@@ -1,0 +1,127 @@
+// The CSV export of the tracking data: its cells, skip rules, digest and the command's
+// dialog, messages and file.
+
+#include <QCryptographicHash>
+
+#include "TrackingFixture.h"
+#include "tracking/TrackingExport.h"
+#include "window/Pages.h"
+
+namespace {
+
+const QString kHeader = QStringLiteral("|Ann|Lee|S1|3|");
+
+TEST(CsvExport, CellsColumnsAndSkipRules) {
+  const struct {
+    const char* name;
+    QString records;
+    QStringList lines;  // entry lines without their CR LF
+  } cases[] = {
+      {"correct before possible, score as stored",
+       QStringLiteral("Quiz 1|1/2/24|9:05 AM|7|10|70% |"),
+       {QStringLiteral("3,S1,Lee,Ann,Quiz 1,1/2/24,9:05 AM,10,7,70% ")}},
+      {"issue answers and the tissue lab are left out",
+       QStringLiteral("Issue: Page 4|1/2/24|9:05|1|1|100%|Tissue lab|1/2/24|9:06|1|1|100%|Quiz|1/2/24|9:07|1|2|50%|"),
+       {QStringLiteral("3,S1,Lee,Ann,Quiz,1/2/24,9:07,2,1,50%")}},
+      {"a section row is left out", QStringLiteral("Row| 3 |x|0|0|0|Quiz|d|t|1|2|50%|"),
+       {QStringLiteral("3,S1,Lee,Ann,Quiz,d,t,2,1,50%")}},
+      {"a comma quotes its cell and an inner quote is doubled",
+       QStringLiteral("Rocks, \"hard\" ones|1/2/24|9:05|1|2|50%|"),
+       {QStringLiteral("3,S1,Lee,Ann,\"Rocks, \"\"hard\"\" ones\",1/2/24,9:05,2,1,50%")}},
+      {"a quote without a comma stays as it is", QStringLiteral("The \"big\" quiz|d|t|1|2|50%|"),
+       {QStringLiteral("3,S1,Lee,Ann,The \"big\" quiz,d,t,2,1,50%")}},
+      {"an incomplete last record is not written", QStringLiteral("Quiz|d|t|1|2|50%|Half|d|"),
+       {QStringLiteral("3,S1,Lee,Ann,Quiz,d,t,2,1,50%")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const tracking::CsvExport e = tracking::BuildCsvExport(kHeader + c.records);
+    QString expected;
+    for (const QString& l : c.lines) expected += l + QStringLiteral("\r\n");
+    EXPECT_EQ(e.entryText, expected);
+    EXPECT_EQ(e.entries, c.lines.size());
+  }
+  // A comma in the header would add a column: that cell is quoted.
+  const tracking::CsvExport named = tracking::BuildCsvExport(QStringLiteral("|Ann|Lee, Jr.|S1|3|Q|d|t|1|2|50%|"));
+  EXPECT_EQ(named.entryText, QStringLiteral("3,S1,\"Lee, Jr.\",Ann,Q,d,t,2,1,50%\r\n"));
+  EXPECT_EQ(tracking::SuggestedCsvName(named), QStringLiteral("TK4-S1-Lee, Jr.-Ann.csv"));
+  // Nothing to export.
+  EXPECT_EQ(tracking::BuildCsvExport(kHeader).entries, 0);
+  EXPECT_EQ(tracking::BuildCsvExport(kHeader + QStringLiteral("Issue: Page 2|d|t|1|1|100%|")).entries, 0);
+}
+
+TEST(CsvExport, TheHeadingCarriesTheDigestOfTheEntryLines) {
+  const tracking::CsvExport e = tracking::BuildCsvExport(kHeader + QStringLiteral("Quiz|d|t|1|2|50%|"));
+  const QString digest = QString::fromLatin1(
+      QCryptographicHash::hash(e.entryText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+  EXPECT_EQ(e.digest, digest);
+  EXPECT_EQ(e.text, QStringLiteral("Section,Student ID,Lastname,Firstname,Title,Date,Time,Possible,Correct,Score,MD5:") +
+                        digest + QStringLiteral("\r\n") + e.entryText);
+  EXPECT_EQ(tracking::BuildCsvExport(kHeader + QStringLiteral("Quiz|d|t|1|2|50%|")).text, e.text);
+  EXPECT_NE(tracking::BuildCsvExport(kHeader + QStringLiteral("Quiz|d|t|1|2|51%|")).digest, e.digest);
+}
+
+class CsvCommand : public TrackingTest {
+ protected:
+  void SetUp() override {
+    TrackingTest::SetUp();
+    pages = std::make_unique<Pages>();
+  }
+  void TearDown() override {
+    pages.reset();
+    TrackingTest::TearDown();
+  }
+  std::unique_ptr<Pages> pages;
+};
+
+TEST_F(CsvCommand, WritesTheChosenFileAndOffersToOpenIt) {
+  CurrentFile(QStringLiteral("ann.tk4"), kHeader + QStringLiteral("Quiz|d|t|1|2|50%|"));
+  const QString out = Path(QStringLiteral("out.csv"));
+  scoped.host.saveFileAnswers << out;
+  scoped.host.msgBoxAnswers << platform::Answer::Yes;
+  tracking::SaveTrackingDataAsText(*pages);
+  ASSERT_EQ(scoped.host.fileDialogs.size(), 1);
+  EXPECT_EQ(scoped.host.fileDialogs[0].caption, QStringLiteral("Export to CSV file."));
+  EXPECT_EQ(scoped.host.fileDialogs[0].suggestedName, QStringLiteral("TK4-S1-Lee-Ann.csv"));
+  const tracking::CsvExport e = tracking::BuildCsvExport(kHeader + QStringLiteral("Quiz|d|t|1|2|50%|"));
+  EXPECT_EQ(Bytes(out), (e.text + QStringLiteral("\n")).toUtf8());
+  ASSERT_EQ(scoped.host.messages.size(), 1);
+  EXPECT_EQ(scoped.host.messages[0].caption, QStringLiteral("CSV export complete"));
+  EXPECT_EQ(scoped.host.messages[0].text,
+            QStringLiteral("Current data view exported to: ") + QFileInfo(out).absoluteFilePath() +
+                QStringLiteral("\nClick Yes to view the file in your default CSV viewer. Click No to continue."));
+  EXPECT_EQ(scoped.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(out).absoluteFilePath())});
+}
+
+TEST_F(CsvCommand, ATrackingFileNameIsShortenedAndAnExistingFileIsAskedAbout) {
+  const QString tk4 = CurrentFile(QStringLiteral("ann.tk4"), kHeader + QStringLiteral("Quiz|d|t|1|2|50%|"));
+  const QByteArray before = Bytes(tk4);
+  const QString shortened = Path(QStringLiteral("ann"));
+  Put(shortened, "older");
+  // Chosen "ann.TK4": the export would go to "ann", which exists; No keeps it.
+  scoped.host.saveFileAnswers << Path(QStringLiteral("ann.TK4"));
+  scoped.host.msgBoxAnswers << platform::Answer::No;
+  tracking::SaveTrackingDataAsText(*pages);
+  EXPECT_EQ(Bytes(shortened), QByteArray("older"));
+  EXPECT_EQ(Bytes(tk4), before);
+  // Yes replaces it, and the tracking file still stays as it was.
+  scoped.host.saveFileAnswers << Path(QStringLiteral("ann.TK4"));
+  scoped.host.msgBoxAnswers << platform::Answer::Yes << platform::Answer::No;
+  tracking::SaveTrackingDataAsText(*pages);
+  EXPECT_TRUE(Bytes(shortened).startsWith("Section,Student ID"));
+  EXPECT_EQ(Bytes(tk4), before);
+  EXPECT_TRUE(scoped.host.openedUrls.isEmpty());
+}
+
+TEST_F(CsvCommand, ReportsWhatItCannotExport) {
+  settings().TrackingFilePath = QStringLiteral("/media/gone/ann.tk4");
+  tracking::SaveTrackingDataAsText(*pages);
+  CurrentFile(QStringLiteral("empty.tk4"), kHeader + QStringLiteral("Issue: Page 2|d|t|1|1|100%|"));
+  tracking::SaveTrackingDataAsText(*pages);
+  EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Cannot read Tracking data from: /media/gone/ann.tk4\nCheck that the "
+                                                 "media is correctly inserted into the drive and try again."),
+                                  QStringLiteral("No results to output.")}));
+  EXPECT_TRUE(scoped.host.fileDialogs.isEmpty());
+}
+
+}  // namespace
