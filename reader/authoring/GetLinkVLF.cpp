@@ -1062,10 +1062,18 @@ bool GetLinkVLF::BringIntoBook(const QString& source, const QString& name) {
     return false;
   }
   const platform::FolderItem from(source);
+  bool sourceRead = false;
+  const QByteArray bytes = from.ReadAll(&sourceRead);
+  // Read checked: two failed reads give two empty texts that would pass as equal.
+  auto arrivedWhole = [&] {
+    bool destRead = false;
+    const QByteArray there = dest->ReadAll(&destRead);
+    return sourceRead && destRead && there == bytes;
+  };
   if (dest->Exists()) {
     // Already the book folder's own file: nothing to copy.
     if (QFileInfo(dest->Path()).canonicalFilePath() == QFileInfo(source).canonicalFilePath()) return true;
-    if (dest->ReadAll() == from.ReadAll()) return true;
+    if (arrivedWhole()) return true;
     const int answer = host.Ask(QStringLiteral("The project folder already holds a different file named ") + name + '.',
                                 QStringLiteral("Replace it with the chosen file, or keep the one in the project folder?"),
                                 {QStringLiteral("Replace"), QStringLiteral("Keep Existing"), QStringLiteral("Cancel")}, 1, 2);
@@ -1073,7 +1081,7 @@ bool GetLinkVLF::BringIntoBook(const QString& source, const QString& name) {
     if (answer != 0) return false;
   }
   // Copied through a temporary name and put in place whole, then checked.
-  if (!from.CopyFileTo(*dest) || dest->ReadAll() != from.ReadAll()) {
+  if (!sourceRead || !from.CopyFileTo(*dest) || !arrivedWhole()) {
     host.MsgBox(QStringLiteral("Cannot write ") + dest->AbsolutePath());
     return false;
   }

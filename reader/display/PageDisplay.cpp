@@ -34,7 +34,6 @@
 #include "window/Pages.h"
 #include "menus/KeyboardPolling.h"
 #include "tracking/ActivityStatements.h"
-#include "window/PendingServices.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "web/FileFetch.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 #include "window/Timer.h"
 
 HotspotActions::HotspotActions(Pages& pages)

@@ -15,7 +15,6 @@
 #include "media/InPageMedia.h"
 #include "study/StudyAids.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 
 using hotspots::RecordKind;
 using hotspots::Trunc;

@@ -16,7 +16,6 @@
 #include "platform/Volume.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 #include "window/Timer.h"
 #include "window/WebView.h"
 

@@ -7,7 +7,6 @@
 #include "display/PageDisplay.h"
 #include "quizzes/LocalHtmlPages.h"
 #include "tracking/TrackingSubmission.h"
-#include "window/PendingServices.h"
 #include "tracking/TrackingActions.h"
 #include "tracking/TrackingExport.h"
 #include "tracking/TrackingStartup.h"

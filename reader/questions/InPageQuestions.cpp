@@ -15,7 +15,6 @@
 #include "window/Controls.h"
 #include "media/MediaWindows.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 #include "window/Timer.h"
 
 namespace {

@@ -22,7 +22,6 @@
 #include "window/Controls.h"
 #include "media/MediaWindows.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 
 namespace {
 

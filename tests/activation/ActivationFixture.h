@@ -29,7 +29,6 @@
 #include "window/Controls.h"
 #include "window/Pages.h"
 #include "tracking/ActivityStatements.h"
-#include "window/PendingServices.h"
 #include "display/PageDisplay.h"
 #include "window/Timer.h"
 #include "window/WebView.h"
@@ -55,7 +54,6 @@ class ActivationFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     AppObject().settings = Settings();
-    pending::calls() = pending::Calls();
     tracking::ActivityLog().clear();
     fakemedia::Install();
     Settings& s = settings();

@@ -1,8 +1,8 @@
 // The full hot-link editor offscreen: which rows a book's switches offer and how they
 // stack, returning to the kind chosen last, what each kind lists from the book folder or
 // its media archive, confirming and cancelling with the close steps, browsing that keeps
-// every file inside the book folder, the stamp picker, the field keys and context menus,
-// and the video-site capture.
+// every file inside the book folder and checks that each copy arrived whole, the stamp
+// picker, the field keys and context menus, and the video-site capture.
 
 #include <QTest>
 
@@ -340,6 +340,88 @@ TEST_F(HotLinkEditor, BrowsingBringsEveryFileIntoTheBookFolder) {
   EXPECT_EQ(host.host.openedUrls[1], QUrl(s.WebSearchSite));
   EXPECT_EQ(host.host.openedUrls[2].host(), "x.com");
   EXPECT_EQ(host.host.openedUrls[3], QUrl(s.WebSearchSite));
+}
+
+TEST_F(HotLinkEditor, ChosenFilesArriveWholeWhereTheLinkLeadsOrTheAuthorHears) {
+  Settings& s = settings();
+  QTemporaryDir outside;
+  auto make = [](const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  auto at = [&](const QString& rel) {
+    return rel.startsWith("Book/") ? bookPath(rel.mid(5)) : outside.path() + "/" + rel.mid(8);
+  };
+  for (const char* f : {"Book/index.htm", "Book/a/index.htm", "Book/a/b/index.htm", "Book/a/b/c/index.htm",
+                        "outside/Clip.mov", "outside/page.shtml", "outside/pic.png", "Book/top.mp4"})
+    make(at(f), QByteArray("content of ") + f);
+  GetLinkVLF& g = Open();
+  using Browse = QString (GetLinkVLF::*)(const QString&, const QString&);
+  const Browse media = &GetLinkVLF::BrowseMedia, html = &GetLinkVLF::BrowseMediaLocalHTML,
+               ipw = &GetLinkVLF::BrowseLocalIPW;
+  const struct {
+    const char* chosen;
+    Browse browse;
+    int kind;
+    const char* link;
+    bool copied;
+    bool asked;  // a different file of that name lies in the book folder (replaced)
+  } cases[] = {
+      {"Book/index.htm", html, 3, "index.htm", false, false},
+      {"Book/a/index.htm", html, 3, "a\\index.htm", false, false},
+      {"Book/a/b/index.htm", ipw, 7, "a\\b\\index.htm", false, false},
+      {"Book/a/b/c/index.htm", html, 3, "index.htm", true, true},
+      {"outside/page.shtml", html, 3, "page.shtml", true, false},
+      {"outside/Clip.mov", html, 3, "Clip.mov", false, false},
+      {"outside/Clip.mov", media, 4, "Clip.mov", true, false},
+      {"outside/pic.png", media, 3, "pic.png", true, false},
+      {"Book/a/index.htm", ipw, 3, "index.htm", false, false},  // not its own kind
+      {"Book/top.mp4", media, 23, "top.mp4", false, false},     // already there
+  };
+  for (const auto& c : cases) {
+    host.host.questions.clear();
+    host.host.askAnswers = {0};
+    host.host.openFileAnswers = {at(c.chosen)};
+    g.LinkType = c.kind;
+    EXPECT_EQ((g.*c.browse)(QString(), QString()), QString::fromLatin1(c.link)) << c.chosen;
+    EXPECT_EQ(host.host.questions.size(), c.asked ? 1 : 0) << c.chosen;
+    if (c.copied) EXPECT_EQ(ReadBookFile(QString::fromLatin1(c.link)), QByteArray("content of ") + c.chosen);
+  }
+  // The file chosen from the book folder itself is left whole; pages linked in place stay.
+  EXPECT_EQ(ReadBookFile("top.mp4"), "content of Book/top.mp4");
+  EXPECT_EQ(ReadBookFile("a/index.htm"), "content of Book/a/index.htm");
+
+  // With the archive, media go into it under every chooser and not into the book folder.
+  QFile::remove(bookPath("Clip.mov"));
+  s.TitleID = "BIO101";
+  s.MediaDatExists = true;
+  QDir(book.path()).mkpath("BIO101");
+  {
+    platform::Volume v;
+    ASSERT_TRUE(v.Open(book.path() + "/BIO101/Media.dat", true));
+  }
+  for (Browse browse : {media, html}) {
+    host.host.openFileAnswers = {at("outside/Clip.mov")};
+    g.LinkType = 3;
+    EXPECT_EQ((g.*browse)(QString(), QString()), "Clip.mov");
+    EXPECT_FALSE(QFile::exists(bookPath("Clip.mov")));
+  }
+  {
+    platform::Volume v;
+    ASSERT_TRUE(v.Open(book.path() + "/BIO101/Media.dat"));
+    EXPECT_EQ(v.Read("Clip.mov").value_or("-"), QByteArray("content of outside/Clip.mov"));
+  }
+  // An archive that cannot take the file is reported, not called done.
+  s.TitleID = "BAD";
+  make(book.path() + "/BAD/Media.dat", "plain text");
+  host.host.messages.clear();
+  host.host.openFileAnswers = {at("outside/Clip.mov")};
+  g.LinkType = 4;
+  EXPECT_TRUE(g.BrowseMedia(QString(), QString()).isEmpty());
+  ASSERT_EQ(MessageTexts().size(), 1);
+  EXPECT_TRUE(MessageTexts().first().startsWith("Cannot write ")) << MessageTexts().first().toStdString();
 }
 
 TEST_F(HotLinkEditor, TheStampPickerOffersTheBooksOwnPicturesOnly) {

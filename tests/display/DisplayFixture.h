@@ -18,7 +18,6 @@
 #include "platform/ScriptedHost.h"
 #include "display/PageDisplay.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 
 class DisplayFixture : public ::testing::Test {
  public:
@@ -36,7 +35,6 @@ class DisplayFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     AppObject().settings = Settings();
-    pending::calls() = pending::Calls();
     Settings& s = settings();
     s.ProgramFolder = platform::FolderItem(dir.path());
     s.BookFileName = QStringLiteral("Book");

@@ -19,7 +19,6 @@
 #include "platform/ScriptedHost.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 #include "window/Timer.h"
 #include "window/WebView.h"
 
@@ -28,7 +27,6 @@ class MediaFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     AppObject().settings = Settings();
-    pending::calls() = pending::Calls();
     fakemedia::Install();
     Settings& s = settings();
     s.ProgramFolder = platform::FolderItem(dir.path());

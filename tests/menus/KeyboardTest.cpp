@@ -12,7 +12,6 @@
 #include "platform/ScriptedHost.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 #include "window/Timer.h"
 
 namespace {
@@ -23,7 +22,6 @@ class Keyboard : public ::testing::Test {
  protected:
   void SetUp() override {
     AppObject().settings = Settings();
-    pending::calls() = pending::Calls();
     keyboard::setKeyStates(&keys);
     pages = std::make_unique<Pages>();
     pages->resize(1000, 800);

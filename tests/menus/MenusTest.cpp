@@ -21,7 +21,6 @@
 #include "menus/OptionsWindow.h"
 #include "platform/ScriptedHost.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 
 namespace {
 
@@ -58,7 +57,6 @@ class MenuState : public ::testing::Test {
  protected:
   void SetUp() override {
     AppObject().settings = Settings();
-    pending::calls() = pending::Calls();
     settings().ProgramFolder = book.folder();
   }
   void TearDown() override { pages.reset(); }
@@ -154,7 +152,6 @@ class MenuItems : public ::testing::Test {
  protected:
   void SetUp() override {
     AppObject().settings = Settings();
-    pending::calls() = pending::Calls();
     settings().ProgramFolder = platform::FolderItem(QDir::tempPath());
     pages = std::make_unique<Pages>();
     pages->LastPage = 40;

@@ -21,7 +21,6 @@
 #include "tracking/TrackingStore.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 
 // Failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -46,7 +45,6 @@ class QuestionsTest : public ::testing::Test {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     tracking::SetWriteCheck(nullptr);
     tracking::PointerFile().Delete();
-    pending::calls() = pending::Calls();
     pages = std::make_unique<Pages>();
   }
 

@@ -22,7 +22,6 @@
 #include "study/StudyAids.h"
 #include "study/Notes.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 
 // Runs step once on the modal window of type T as soon as it is shown; gives up after a
 // few seconds, closing whatever is modal, so that a test cannot hang.
@@ -51,7 +50,6 @@ class StudyFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     AppObject().settings = Settings();
-    pending::calls() = pending::Calls();
     Settings& s = settings();
     s.ProgramFolder = platform::FolderItem(dir.path());
     s.BookFileName = QStringLiteral("Book");

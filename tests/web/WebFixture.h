@@ -15,7 +15,6 @@
 #include "platform/ScriptedHost.h"
 #include "web/WebEdition.h"
 #include "window/Pages.h"
-#include "window/PendingServices.h"
 #include "window/Timer.h"
 
 class WebFixture : public ::testing::Test {
@@ -24,7 +23,6 @@ class WebFixture : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(server.IsListening());
     AppObject().settings = Settings();
-    pending::calls() = pending::Calls();
     Settings& s = settings();
     s.ProgramFolder = platform::FolderItem(dir.path());
     s.BookFileName = QStringLiteral("Book");
