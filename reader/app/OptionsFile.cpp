@@ -47,8 +47,7 @@ QString OptionsFile::Compose(const Settings& s) {
   text += QStringLiteral("PlayVideoExternal|") + flag(s.PlayVideoExternal) + eol;
   if (!s.CloseModal) text += QStringLiteral("CloseModal|False") + eol;
   if (!s.ShowTrackingDialog) text += QStringLiteral("ShowTracking|False") + eol;
-  // Written under a key the readers do not take: a switch to the backup server is
-  // recorded, not carried into the next start.
-  if (s.AmbrelSubmit != s.AmbrelSubmitDefault) text += QStringLiteral("AmbrelSubmitURL|") + s.AmbrelSubmit + eol;
+  // Under the key the options readers take, so the address chosen holds at the next start.
+  if (s.AmbrelSubmit != s.AmbrelSubmitDefault) text += QStringLiteral("AMBRELSUBMIT|") + s.AmbrelSubmit + eol;
   return text + eol;
 }

@@ -21,7 +21,7 @@ class OptionsFile {
   static void ApplyRows(const ScratchTable& rows, Settings& s);
 
   // The file's text from the settings: the two video lines, then "CloseModal|False",
-  // "ShowTracking|False" and "AmbrelSubmitURL|<address>" when they differ from what a
+  // "ShowTracking|False" and "AMBRELSUBMIT|<address>" when they differ from what a
   // start gives, each line ended, and one more line end after the last.
   static QString Compose(const Settings& s);
 };

@@ -103,7 +103,10 @@ void HotspotActions::Image(const Click& c) {
   const Settings& s = settings();
   p.curPagename = hotspots::LinkTarget(c.link);
   const std::optional<platform::FolderItem> file = BookFile(p.curPagename);
-  if (!file || !file->Exists()) return;
+  if (!file) return;
+  // A web-served book fetches a picture the cache lacks, as it does its pages.
+  if (!IsLocalBook()) FetchIntoBookFolder(p.curPagename, *file, false);
+  if (!file->Exists()) return;
   QImage picture;
   if (!picture.load(file->AbsolutePath()) || picture.width() <= 0 || picture.height() <= 0) return;
 

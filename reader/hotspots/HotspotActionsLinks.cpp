@@ -83,7 +83,7 @@ void HotspotActions::WebLink(const Click& c) {
     return;
   }
   ShowSizedLocalHTML(*file);
-  Report(path);
+  Report(hotspots::WebLinkActivityName(target));
 }
 
 void HotspotActions::WebReference(const Click& c) {

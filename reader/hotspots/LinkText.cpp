@@ -73,6 +73,17 @@ QString LocalWebPath(const QString& target) {
   return path;
 }
 
+QString WebLinkActivityName(const QString& target) {
+  const QString head = target.left(4);
+  for (const char* scheme : {"http", "file", "ftp:", "mail"})
+    if (head.compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0) return target;
+  QString name = target;
+  name.replace(QLatin1Char('/'), QLatin1Char(':'));
+  name.replace(QLatin1Char('\\'), QLatin1Char(':'));
+  name.replace(QLatin1String("::"), QLatin1String(":"));
+  return name;
+}
+
 QString ReferenceAddress(const QString& link, const QString& wrfUrl) {
   // The code goes before encoding: a separator that encodes to three characters would
   // otherwise leave part of itself behind.

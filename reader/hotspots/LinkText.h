@@ -33,6 +33,9 @@ int PageOfLink(const QString& link, int fmPages, int orientationPageStart);
 bool IsWebAddress(const QString& target);
 // A local web target as a path below the book folder: "\" read as "/", "//" as "/".
 QString LocalWebPath(const QString& target);
+// The activity name a web link reports: an address (http, file, ftp:, mail, any case)
+// as it stands; a local target with every "/" and "\" turned into ":", then "::" into ":".
+QString WebLinkActivityName(const QString& target);
 // The address a reference link opens: the term (the link text without its separator and
 // code) percent-encoded from UTF-8, put in place of every "#LINK#" (any case) of the
 // configured address, or appended to it when it has none.

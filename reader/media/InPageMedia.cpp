@@ -1,6 +1,8 @@
 #include "InPageMedia.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 
 #include "app/App.h"
 #include "authoring/AuthoringMode.h"
@@ -179,8 +181,23 @@ bool InPageMedia::IsAddress(const QString& target) {
 }
 
 QUrl InPageMedia::TargetUrl(const QString& target) const {
-  if (IsAddress(target)) return QUrl(target);
   const platform::FolderItem book = pages_.display().BookFolder();
+  if (target.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+    // A file address from a link file (which may have come over HTTP) shows a file of
+    // the book or nothing.
+    const QUrl url(target);
+    if (!url.isValid() || !url.isLocalFile()) return QUrl();
+    const QString local = QDir::cleanPath(url.toLocalFile());
+    for (const QString& base : {book.AbsolutePath(), QFileInfo(book.AbsolutePath()).canonicalFilePath()}) {
+      if (base.isEmpty()) continue;
+      const QString relative = QDir(base).relativeFilePath(local);
+      if (relative.isEmpty() || relative == QLatin1String("..") ||
+          relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) continue;
+      if (platform::SafeSubPath(book, relative)) return url;
+    }
+    return QUrl();
+  }
+  if (IsAddress(target)) return QUrl(target);
   if (target.isEmpty()) return QUrl::fromLocalFile(book.AbsolutePath() + QLatin1Char('/'));
   QString path = target;
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -222,8 +239,8 @@ void InPageMedia::DisplayIPW() {
   } else if (viewer->parentWidget() != frame) {
     viewer->setParent(frame);
   }
-  // A target that would leave the book folder shows nothing.
-  if (url.isValid()) viewer->Load(url);
+  // A refused target shows nothing, not the page of the box before it.
+  viewer->Load(url.isValid() ? url : BlankUrl());
 
   const media::WebBox box = media::DisplayIpwBox(mac, Val(p.lbDat.Cell(0, 1)), Val(p.lbDat.Cell(0, 2)),
                                                  Val(p.lbDat.Cell(0, 3)), Val(p.lbDat.Cell(0, 4)), s.ZoomFactor,
@@ -329,7 +346,7 @@ void InPageMedia::AutoPlayIPW(const QString& box) {
   viewer->setObjectName(viewers.front()->objectName());
   viewers.push_back(viewer);
   if (mac) LoadBlank(*viewer);
-  if (url.isValid()) viewer->Load(url);
+  viewer->Load(url.isValid() ? url : BlankUrl());
 
   const media::WebBox b = media::AutoIpwBox(mac, x, y, w, h, s.ZoomFactor, WindowLeft(p.Page), WindowTop(p.Page));
   SetWindowBounds(canvas, b.frame.x(), b.frame.y(), std::max(0, b.frame.width()), std::max(0, b.frame.height()));

@@ -21,9 +21,10 @@ Listing ParseListing(const QString& page, const QString& baseAddress, const QStr
     pieces << page.mid(start, next < 0 ? -1 : next - start);
     at = next;
   }
-  // The first link of a listing leads to the folder above: it is never used.
-  for (qsizetype i = 1; i < pieces.size(); ++i) {
-    QString link = pieces[i];
+  // Listings often begin with a link to the folder above; it resolves outside the listed
+  // folder and is passed over below like any such link. A listing without one loses
+  // nothing.
+  for (QString link : pieces) {
     const qsizetype close = link.indexOf(QLatin1Char('>'));
     if (close >= 0) link.truncate(close);
     link.remove(QLatin1Char('"'));

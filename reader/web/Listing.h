@@ -1,8 +1,8 @@
 #pragma once
 // The whole-book download's reading of a web location's listing page: every "<a HREF="
-// link of the page (any letter case) but the first, resolved against the listing's own
-// address. Links outside the listed folder, links with "?" and "/" itself are passed
-// over; a link ending in "/" names a sub-folder; any other link names a file, taken when
+// link of the page (any letter case), resolved against the listing's own address. Links
+// outside the listed folder (such as the link to the folder above that many listings
+// begin with), links with "?" and "/" itself are passed over; a link ending in "/" names a sub-folder; any other link names a file, taken when
 // the text after its last "." (the whole link when it has none) is one of the kinds.
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ActivationFixture.h"
+#include "LoopbackServer.h"
 #include "app/SecondaryLaunch.h"
 #include "app/FolderRightsCheck.h"
 #include "platform/SpecialFolders.h"
@@ -183,6 +184,20 @@ TEST_F(Files, PicturesTakeTheirSizeWithinTheWindowsLimitsAndAreNeverEnlarged) {
   Click(QStringLiteral("fake.png.img"));
   Click(QStringLiteral("absent.png.img"));
   EXPECT_TRUE(h().messages.isEmpty());
+}
+
+TEST_F(Files, AWebBookFetchesAPictureTheCacheLacks) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  settings().PageLoc = server.Url(QStringLiteral("/book/"));
+  server.Serve(QStringLiteral("/book/basalt.png"), Png(QSize(200, 100)));
+  Click(QStringLiteral("basalt.png.img"));
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/basalt.png")), 1);
+  EXPECT_EQ(picture.title, QStringLiteral("basalt.png"));
+  EXPECT_EQ(picture.backdrop, QSize(200, 100));
+  // Once in the cache it is not fetched again.
+  Click(QStringLiteral("basalt.png.img"));
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/basalt.png")), 1);
 }
 
 }  // namespace

@@ -54,6 +54,16 @@ TEST(LinkText, WebTargetsAndReferenceAddresses) {
     EXPECT_FALSE(IsWebAddress(QString::fromLatin1(local))) << local;
   EXPECT_EQ(S(LocalWebPath(QStringLiteral("sub\\a.htm"))), "sub/a.htm");
   EXPECT_EQ(S(LocalWebPath(QStringLiteral("a//b.htm"))), "a/b.htm");
+  // The name a web link reports: folders joined by ":", addresses as they stand.
+  struct Name {
+    const char* target;
+    const char* name;
+  } names[] = {
+      {"extras/rocks.htm", "extras:rocks.htm"},    {"a\\b.htm", "a:b.htm"},
+      {"a//b\\c.htm", "a:b:c.htm"},              {"https://x.org/p", "https://x.org/p"},
+      {"MAILTO:a@b", "MAILTO:a@b"},               {"rocks.htm", "rocks.htm"},
+  };
+  for (const Name& n : names) EXPECT_EQ(S(WebLinkActivityName(QString::fromLatin1(n.target))), n.name) << n.target;
 
   const QString wiki = QStringLiteral("https://en.example.org/wiki/");
   EXPECT_EQ(S(ReferenceAddress(QStringLiteral("cell wall.wrf"), wiki)), "https://en.example.org/wiki/cell%20wall");

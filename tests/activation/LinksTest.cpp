@@ -90,7 +90,9 @@ TEST_F(Links, WebLinksOpenAddressesOrTheBooksOwnFiles) {
   Click(QStringLiteral("files.htm.web"));
   const QUrl a = QUrl::fromLocalFile(bookPath(QStringLiteral("sub/a.htm")));
   EXPECT_EQ(h().openedUrls, (QList<QUrl>{a, a, QUrl::fromLocalFile(bookPath(QStringLiteral("files.htm")))}));
-  EXPECT_EQ(Activities().value(1), QStringLiteral("sub/a.htm|"));
+  // The activity names a local page with ":" between its folders.
+  EXPECT_EQ(Activities().mid(1), (QStringList{QStringLiteral("sub:a.htm|"), QStringLiteral("sub:a.htm|"),
+                                              QStringLiteral("files.htm|")}));
 
   // An address the desktop would run is not handed to it.
   WriteBookFile(QStringLiteral("tool.sh"), "#!/bin/sh\n");

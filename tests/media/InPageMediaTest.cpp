@@ -252,6 +252,31 @@ TEST_F(InPage, WebBoxTargetsAreAddressesOrFilesOfTheBook) {
   for (const char* local : {"ftps:x.htm", " http:x.htm"})
     EXPECT_TRUE(inPage().TargetUrl(QString::fromLatin1(local)).toLocalFile().startsWith(book)) << local;
 
+  // File addresses are confined to the book folder like paths.
+  struct FileRow {
+    QString target;
+    QString file;  // empty: refused
+  } files[] = {
+      {QStringLiteral("file:///etc/passwd"), QString()},
+      {QStringLiteral("FILE:") + book + QStringLiteral("/x.htm"), book + QStringLiteral("x.htm")},
+      {QUrl::fromLocalFile(book + QStringLiteral("sub/y.htm")).toString(), book + QStringLiteral("sub/y.htm")},
+      {QUrl::fromLocalFile(book + QStringLiteral("../BK1x/y.htm")).toString(), QString()},
+      {QStringLiteral("file://otherhost/x.htm"), QString()},
+  };
+  for (const FileRow& r : files) {
+    const QUrl url = inPage().TargetUrl(r.target);
+    EXPECT_EQ(url.isValid() ? QDir::cleanPath(url.toLocalFile()) : QString(), QDir::cleanPath(r.file)) << r.target;
+  }
+  // A refused target empties a reused box rather than leaving the last page in it.
+  WriteBookFile(QStringLiteral("good.ipw"), "IPW|1|1|10|10|x.htm\n");
+  WriteBookFile(QStringLiteral("bad.ipw"), "IPW|1|1|10|10|file:///etc/passwd\n");
+  for (const char* name : {"good.ipw", "bad.ipw"}) {
+    p().curPagename = QString::fromLatin1(name);
+    inPage().DisplayIPW();
+  }
+  EXPECT_EQ(p().IP_FlashWin->LastUrl(), InPageMedia::BlankUrl());
+  p().inPageMedia().HideIPFlashViewer();
+
   // A missing link file: nothing shown, the name kept, the flag still set.
   p().curPagename = QStringLiteral("none.ipw");
   const int loads = p().IP_FlashWin->LoadCount();

@@ -83,7 +83,7 @@ TEST_F(Options, ContinueWritesWhatTheStartUpReaderReadsBack) {
     w.pbContinue->click();
   }
   EXPECT_EQ(File(), QByteArray("RunVideoFromHD|False\nPlayVideoExternal|True\nCloseModal|False\nShowTracking|False\n"
-                               "AmbrelSubmitURL|http://backup.example/submit\n\n"));
+                               "AMBRELSUBMIT|http://backup.example/submit\n\n"));
   AppObject().settings = Settings();
   settings().OptionalConfigName = QStringLiteral("Book.conf");
   settings().RunVideoFromHD = true;
@@ -95,8 +95,8 @@ TEST_F(Options, ContinueWritesWhatTheStartUpReaderReadsBack) {
   EXPECT_TRUE(settings().PlayVideoExternal);
   EXPECT_FALSE(settings().CloseModal);
   EXPECT_FALSE(settings().ShowTrackingDialog);
-  // The recorded address is not carried into the next start.
-  EXPECT_EQ(settings().AmbrelSubmit, QStringLiteral("http://book.example/submit"));
+  // The address written is the one the next start reads.
+  EXPECT_EQ(settings().AmbrelSubmit, QStringLiteral("http://backup.example/submit"));
 }
 
 TEST_F(Options, OpeningReadsTheFileByItsRules) {

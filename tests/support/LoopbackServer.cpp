@@ -1,11 +1,14 @@
 #include "LoopbackServer.h"
 
 #include <QDir>
+#include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -118,6 +121,33 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
   answer(socket, path);
 }
 
+// What Python's http.server answers for a path under the folder: the listing of a
+// folder (its page copied line for line), or the file's bytes.
+LoopbackServer::Reply LoopbackServer::pythonFolderReply(const QString& path) const {
+  const QString rest = QUrl::fromPercentEncoding(path.mid(folderPrefix_.size()).toUtf8());
+  const QStringList segments = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  if (segments.contains(QStringLiteral("..")) || segments.contains(QStringLiteral(".")))
+    return Reply{404, QByteArray("not found")};
+  const QString local = QDir(folder_).filePath(rest);
+  const QFileInfo info(local);
+  if (info.isFile()) {
+    QFile f(local);
+    if (f.open(QIODevice::ReadOnly)) return Reply{200, f.readAll()};
+  }
+  if (!info.isDir() || !(rest.isEmpty() || rest.endsWith(QLatin1Char('/')))) return Reply{404, QByteArray("not found")};
+  const QByteArray title = "Directory listing for " + QUrl::fromPercentEncoding(path.toUtf8()).toUtf8();
+  QByteArrayList lines{"<!DOCTYPE HTML>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
+                       "<title>" + title + "</title>\n</head>", "<body>\n<h1>" + title + "</h1>", "<hr>\n<ul>"};
+  QStringList names = QDir(local).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+  for (const QString& name : names) {
+    const QString shown = QFileInfo(QDir(local).filePath(name)).isDir() ? name + QLatin1Char('/') : name;
+    lines << "<li><a href=\"" + QUrl::toPercentEncoding(shown, "/") + "\">" + shown.toUtf8() + "</a></li>";
+  }
+  lines << "</ul>\n<hr>\n</body>\n</html>\n";
+  return Reply{200, lines.join('\n')};
+}
+
 LoopbackServer::Request LoopbackServer::Last(const QString& path) const {
   for (auto it = received_.crbegin(); it != received_.crend(); ++it)
     if (it->path == path) return *it;
@@ -129,6 +159,8 @@ void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
   Reply reply{404, QByteArray("not found")};
   if (replies_.contains(path)) {
     reply = replies_.value(path);
+  } else if (pythonListing_ && !folder_.isEmpty() && path.startsWith(folderPrefix_)) {
+    reply = pythonFolderReply(path);
   } else if (listFolder_ && !folder_.isEmpty() && path == folderPrefix_) {
     QByteArray page = "<html><body><a HREF=\"../\">Parent Directory</a>\n";
     for (const QString& name : QDir(folder_).entryList(QDir::Files, QDir::Name))

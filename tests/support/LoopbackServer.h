@@ -52,6 +52,12 @@ class LoopbackServer : public QObject {
   // A GET of the folder's own prefix answers a listing page of its files, the first link
   // leading to the folder above, as web servers write them.
   void ListFolder(bool list = true) { listFolder_ = list; }
+  // Listings as Python's http.server writes them instead: no link to the folder above,
+  // sub-folders listed with a trailing "/", and their own listings and files served too.
+  void ListFolderAsPythonServer() {
+    listFolder_ = true;
+    pythonListing_ = true;
+  }
 
   // The body of the last POST to a path (form posts are answered like GETs).
   QByteArray LastBody(const QString& path) const { return bodies_.value(path); }
@@ -71,6 +77,7 @@ class LoopbackServer : public QObject {
   void onConnection();
   void onReadable(QTcpSocket* socket);
   void answer(QTcpSocket* socket, const QString& path);
+  Reply pythonFolderReply(const QString& path) const;
 
   QTcpServer server_;
   QHash<QString, Reply> replies_;
@@ -84,5 +91,6 @@ class LoopbackServer : public QObject {
   QHash<QTcpSocket*, QByteArray> pending_;
   QHash<QString, QByteArray> bodies_;
   bool listFolder_ = false;
+  bool pythonListing_ = false;
   int total_ = 0;
 };

@@ -31,11 +31,29 @@ TEST(Listing, TakesTheFilesOfTheKindsInsideTheFolder) {
                                   base + QStringLiteral("my%20page.png"), base + QStringLiteral("png")}));
   EXPECT_EQ(l.folders, QStringList{QStringLiteral("sub")});
   EXPECT_EQ(web::ParseListing(page, base, {QStringLiteral("png"), QStringLiteral("dat")}).files.size(), 5);
-  // The first link is never taken, whatever it names.
-  EXPECT_TRUE(web::ParseListing(QStringLiteral("<a HREF=\"a.png\">"), base, {QStringLiteral("png")}).files.isEmpty());
+  // A first link inside the folder is a file like any other; one to the folder above is not.
+  EXPECT_EQ(web::ParseListing(QStringLiteral("<a HREF=\"a.png\">"), base, {QStringLiteral("png")}).files,
+            QStringList{base + QStringLiteral("a.png")});
+  EXPECT_TRUE(web::ParseListing(QStringLiteral("<a HREF=\"../\">up</a>"), base, {QStringLiteral("png")}).files.isEmpty());
   EXPECT_EQ(web::CacheName(base + QStringLiteral("my%20page.png")), QStringLiteral("my page.png"));
   // A name that decodes to a path is never a cache name of its own.
   EXPECT_EQ(web::CacheName(base + QStringLiteral("..%2F..%2Fprofile.png")), QStringLiteral("../../profile.png"));
+}
+
+TEST(Listing, APlainListingWithoutAParentLinkLosesNothing) {
+  // A sub-folder's listing exactly as Python's http.server writes it.
+  const QString base = QStringLiteral("http://127.0.0.1:8000/sample/extras/");
+  const QString page = QStringLiteral(
+      "<!DOCTYPE HTML>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>Directory listing for /sample/extras/</title>\n</head>\n<body>\n"
+      "<h1>Directory listing for /sample/extras/</h1>\n<hr>\n<ul>\n"
+      "<li><a href=\"rocks.htm\">rocks.htm</a></li>\n"
+      "<li><a href=\"deep/\">deep/</a></li>\n"
+      "<li><a href=\"z%20map.htm\">z map.htm</a></li>\n"
+      "</ul>\n<hr>\n</body>\n</html>\n");
+  const web::Listing l = web::ParseListing(page, base, {QStringLiteral("htm")});
+  EXPECT_EQ(l.files, (QStringList{base + QStringLiteral("rocks.htm"), base + QStringLiteral("z%20map.htm")}));
+  EXPECT_EQ(l.folders, QStringList{QStringLiteral("deep")});
 }
 
 class BulkDownload : public WebFixture {
@@ -94,6 +112,22 @@ TEST_F(BulkDownload, FetchesEveryKindWithItsProgressAndMarksTheCacheComplete) {
   const int before = server.TotalRequests();
   web().CheckWebFiles();
   EXPECT_EQ(server.TotalRequests(), before);
+}
+
+TEST_F(BulkDownload, AgainstPythonsHttpServerEveryFileArrivesAndTheCacheIsMarked) {
+  Serve(QStringLiteral("basalt.png"), "first of the listing");
+  Serve(QStringLiteral("page1.dat"), "hotspots");
+  ASSERT_TRUE(QDir(served.path()).mkdir(QStringLiteral("extras")));
+  Serve(QStringLiteral("extras/rocks.htm"), "only link of the sub-folder");
+  server.ServeFolder(QStringLiteral("/book/"), served.path());
+  server.ListFolderAsPythonServer();
+  web().CheckWebFiles();
+  for (const char* name : {"basalt.png", "page1.dat", "extras/rocks.htm"})
+    EXPECT_TRUE(QFile::exists(content + QLatin1Char('/') + QLatin1String(name))) << name;
+  EXPECT_EQ(web().DownloadFailures, 0);
+  QFile done(content + QStringLiteral("/done.dat"));
+  ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+  EXPECT_EQ(done.readAll(), QByteArray("download complete\n"));
 }
 
 TEST_F(BulkDownload, AFailingFileLeavesTheOthersUsableAndTheCacheIncomplete) {
