@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/ServiceHosts.h"
+#include "menus/MenuHandlers.h"
 #include "platform/FolderRights.h"
 #include "platform/Host.h"
 #include "platform/SpecialFolders.h"
@@ -103,9 +104,9 @@ void About::stURL_MouseExit() { setCursor(Qt::ArrowCursor); }
 bool About::stURL_MouseDown(int, int) { return true; }
 
 void About::stURL_MouseUp(int, int) {
-  // The book's own address, passed on as the book gives it; the host refuses what the
-  // desktop would run.
-  platform::host().OpenUrl(QUrl::fromUserInput(stURL->text()));
+  // The book's own address, passed on unchanged through the same check as the Web and
+  // Help items (no scheme is added).
+  MenuHandlers::OpenAddress(stURL->text());
 }
 
 QString About::InfoText() {

@@ -257,9 +257,16 @@ bool StudyAids::FetchAnnotationFile() {
   if (!study::IsUsableInstructorID(id) || pages_.AmbrelDataFolder.isEmpty()) return false;
   const std::optional<platform::FolderItem> dest = platform::SafeChild(AnnotationFolder(), id + QStringLiteral(".ann"));
   if (!dest) return false;
-  const QUrl url(pages_.AmbrelDataFolder + QString::fromLatin1(QUrl::toPercentEncoding(id)) + QStringLiteral(".ann"));
+  const QUrl url = study::InstructorFileAddress(pages_.AmbrelDataFolder, id, QStringLiteral(".ann"));
   QNetworkAccessManager manager;
   const web::FetchResult r = web::FetchFile(manager, url, dest->Path());
+  // The instructor has withdrawn the file: the old copy and its links go. Any other
+  // failure keeps what was there.
+  if (r.httpStatus == 404 && dest->Exists() && dest->Delete()) {
+    s.Annotations.fill(QString());
+    pages_.Syllabus.clear();
+    AppObject().MyMenu().mnuWeb[1].SetVisible(false);
+  }
   ReadAnnotationFile();
   return r.Ok();
 }

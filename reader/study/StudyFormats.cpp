@@ -465,6 +465,11 @@ bool IsUsableInstructorID(const QString& id) {
   return true;
 }
 
+QUrl InstructorFileAddress(const QString& folder, const QString& id, const QString& extension) {
+  const QByteArray name = QUrl::toPercentEncoding(id + extension, QByteArrayLiteral("!$&'()*+,;=:@"));
+  return QUrl(folder + QString::fromLatin1(name), QUrl::TolerantMode);
+}
+
 QString CompletedLink(const QString& link) {
   if (link.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ||
       link.startsWith(QLatin1String("ftp"), Qt::CaseInsensitive))

@@ -145,6 +145,10 @@ Annotations ParseAnnotations(const QString& text, const QString& bookTitle, int 
 // An instructor ID may name a file and a request: no separators, "..", control
 // characters, and not empty.
 bool IsUsableInstructorID(const QString& id);
+// The address of an instructor's file on the service: the folder, then the ID and the
+// extension as they are, with only what a path cannot carry encoded ("@" stays, "#",
+// "?", "%" and blanks are encoded).
+QUrl InstructorFileAddress(const QString& folder, const QString& id, const QString& extension);
 // A page's link as it is opened: "http://" in front unless it begins with "http" or "ftp"
 // (any case).
 QString CompletedLink(const QString& link);

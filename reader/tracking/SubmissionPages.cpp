@@ -1,5 +1,8 @@
 #include "tracking/SubmissionPages.h"
 
+#include <cmath>
+#include <limits>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QUrl>
@@ -66,7 +69,12 @@ void ApplySettingsText(const QString& text, const QString& submitDefault, QStrin
   if (text.contains(QLatin1Char('|'))) {
     const QStringList f = text.split(QLatin1Char('|'));
     address = f[0];
-    formType = static_cast<int>(LeadingNumber(f[1]));
+    // A number past the range of int counts as the nearest end of it, not as garbage.
+    const double type = LeadingNumber(f[1]);
+    formType = type >= double(std::numeric_limits<int>::max())   ? std::numeric_limits<int>::max()
+               : type <= double(std::numeric_limits<int>::min()) ? std::numeric_limits<int>::min()
+               : std::isnan(type)                                ? 0
+                                                                 : static_cast<int>(type);
   }
   // A line end or blank around the address would also defeat the "x.asp" test.
   address = address.trimmed();

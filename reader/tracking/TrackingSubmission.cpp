@@ -12,6 +12,7 @@
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
 #include "study/StudyAids.h"
+#include "study/StudyFormats.h"
 #include "tracking/GetInstructorID.h"
 #include "tracking/ServiceRequest.h"
 #include "tracking/TrackingStore.h"
@@ -106,7 +107,9 @@ void TrackingSubmission::submit() {
       web::FetchResult fetched;
       if (local) {
         local->Delete();
-        fetched = tracking::FetchServiceFile(web::JoinedAddress(p.AmbrelDataFolder, name), local->AbsolutePath(),
+        fetched = tracking::FetchServiceFile(study::InstructorFileAddress(p.AmbrelDataFolder, s.InstructorID,
+                                                                          QStringLiteral(".sub")),
+                                             local->AbsolutePath(),
                                              RequestTimeoutMs, &cancel_);
       }
       if (s.ShuttingDown) return;

@@ -194,6 +194,20 @@ TEST_F(AboutBox, ShowsTheBookAndOpensItsLinkOnRelease) {
   // A release anywhere opens the link.
   box.stURL_MouseUp(-50, 300);
   EXPECT_EQ(host.host.openedUrls, QList<QUrl>{QUrl(QStringLiteral("http://publisher.example/"))});
+
+  // Passed unchanged, no scheme added, and refused as the Web items refuse what would run.
+  const QString tool = QDir::tempPath() + QStringLiteral("/velmora-about-tool.desktop");
+  for (const QString& link : {QStringLiteral("www.example.org"), tool}) {
+    host.host.openedUrls.clear();
+    s.conf_PublisherURL = link;
+    About other(*pages);
+    other.Event_Open();
+    other.stURL_MouseUp(1, 1);
+    if (link == tool)
+      EXPECT_TRUE(host.host.openedUrls.isEmpty());
+    else
+      EXPECT_EQ(host.host.openedUrls, QList<QUrl>{QUrl(QStringLiteral("www.example.org"), QUrl::TolerantMode)});
+  }
 }
 
 TEST_F(AboutBox, MoreInfoListsTheVersionTheFoldersAndTheirRights) {

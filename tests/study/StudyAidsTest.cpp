@@ -7,12 +7,15 @@
 #include <QTextCursor>
 #include <QTreeView>
 
+#include <functional>
+
 #include "LoopbackServer.h"
 #include "StudyFixture.h"
 #include "display/PageDisplay.h"
 #include "menus/MyMenuBar.h"
 #include "study/Glossary.h"
 #include "study/SearchWindow.h"
+#include "study/StudyFormats.h"
 #include "tracking/TrackingStore.h"
 #include "window/Controls.h"
 
@@ -459,6 +462,65 @@ TEST_F(StudyAidsTest, TheAnnotationFileIsFetchedFromTheTrackingService) {
   ASSERT_TRUE(tracking::WriteSavedInstructorID(QStringLiteral("Nobody")));
   EXPECT_FALSE(study().FetchAnnotationFile());
   EXPECT_EQ(s.Annotations.value(2), QStringLiteral("http://example.org/p2"));
+}
+
+TEST_F(StudyAidsTest, AWithdrawnAnnotationFileGoesAndOtherFailuresKeepIt) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  Settings& s = settings();
+  s.BookTitle = QStringLiteral("Foundations");
+  s.TrackingFilePath = dir.path() + QStringLiteral("/me.tk4");
+  p().LastPage = 5;
+  p().AmbrelDataFolder = server.Url(QStringLiteral("/data/"));
+  struct Row {
+    const char* id;
+    std::function<void(const QString& path)> answer;
+    bool kept;
+  } rows[] = {
+      {"T500", [&](const QString& path) { server.Serve(path, "error", 500); }, true},
+      {"Tdrop", [&](const QString& path) { server.Drop(path); }, true},
+      {"T404", [](const QString&) {}, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    const QString id = QString::fromLatin1(r.id);
+    const QString local = platform::PreferencesFolder().Path() + QLatin1Char('/') + id + QStringLiteral(".ann");
+    WriteFile(local, "BOOKTITLE=Foundations\nREF=2 http://example.org/p2\n");
+    s.InstructorID = id;
+    ASSERT_TRUE(tracking::WriteSavedInstructorID(id));
+    s.Annotations = QStringList(6, QString());
+    study().ReadAnnotationFile();
+    ASSERT_EQ(s.Annotations.value(2), QStringLiteral("http://example.org/p2"));
+    r.answer(QStringLiteral("/data/") + id + QStringLiteral(".ann"));
+    EXPECT_FALSE(study().FetchAnnotationFile());
+    EXPECT_EQ(QFile::exists(local), r.kept);
+    EXPECT_EQ(s.Annotations.value(2), r.kept ? QStringLiteral("http://example.org/p2") : QString());
+  }
+}
+
+TEST_F(StudyAidsTest, InstructorFilesAreAskedForByTheIdAsItStands) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  settings().TrackingFilePath = dir.path() + QStringLiteral("/me.tk4");
+  p().AmbrelDataFolder = server.Url(QStringLiteral("/data/"));
+  struct Row {
+    const char* id;
+    const char* path;  // as it goes on the wire, without the extension
+  } rows[] = {
+      {"prof@school.example", "/data/prof@school.example"},
+      {"a#b@x.edu", "/data/a%23b@x.edu"},
+      {"O'Brien 2", "/data/O'Brien%202"},
+      {"50%?", "/data/50%25%3F"},
+  };
+  for (const Row& r : rows) {
+    const QString id = QString::fromLatin1(r.id);
+    settings().InstructorID = id;
+    study().FetchAnnotationFile();
+    EXPECT_EQ(server.Received().last().target, QByteArray(r.path) + ".ann") << r.id;
+    EXPECT_EQ(study::InstructorFileAddress(p().AmbrelDataFolder, id, QStringLiteral(".sub")).toEncoded(),
+              server.Url(QString()).toUtf8() + r.path + ".sub")
+        << r.id;
+  }
 }
 
 TEST_F(StudyAidsTest, AResultListOfManyHitsFillsAtOnce) {

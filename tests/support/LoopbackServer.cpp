@@ -104,7 +104,7 @@ void LoopbackServer::onReadable(QTcpSocket* socket) {
   const QString path = QUrl(QString::fromLatin1(requestLine[1])).path();
   ++total_;
   requests_[path] += 1;
-  received_ << Request{requestLine[0], path, contentType, body};
+  received_ << Request{requestLine[0], path, contentType, body, requestLine[1]};
   if (requestLine[0] == "POST") bodies_.insert(path, body);
   if (hanging_.contains(path)) return;
   if (dropping_.contains(path)) {

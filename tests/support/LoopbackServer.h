@@ -44,6 +44,7 @@ class LoopbackServer : public QObject {
     QString path;
     QByteArray contentType;
     QByteArray body;
+    QByteArray target;  // the request's path as it came on the wire, still encoded
   };
   // Every request received, in order.
   const QList<Request>& Received() const { return received_; }

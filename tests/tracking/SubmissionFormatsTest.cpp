@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tracking/SubmissionPages.h"
 
 using namespace submission;
@@ -23,6 +25,9 @@ TEST(SubmissionFormats, SettingsFile) {
       {"<html>not found</html>", def, 1},
       {"javascript:alert(1)|3", def, 3},  // not a web address: the book's
       {"file:///etc/passwd", def, 7},
+      // Beyond the range of a form type: the highest, so the command refuses it.
+      {"http://h.example/recvx.asp|99999999999", "http://h.example/recvx.asp", std::numeric_limits<int>::max()},
+      {"http://h.example/recvx.asp|-99999999999", "http://h.example/recvx.asp", std::numeric_limits<int>::min()},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text.toStdString());
