@@ -21,6 +21,11 @@ class FormWatchingPage : public QWebEnginePage {
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     if (isMainFrame && type == NavigationTypeFormSubmitted) posted = true;
+    // Script is off only for the documents the reader generates; a page from a web
+    // server (the service's reply among them) may need it.
+    const QString scheme = url.scheme().toLower();
+    if (isMainFrame && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+      settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
   }
 };
@@ -38,6 +43,14 @@ class EngineHtmlView : public web::HtmlView {
       const bool httpOk = info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain ||
                           (info.errorCode() >= 200 && info.errorCode() < 300);
       const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && httpOk && !info.isErrorPage();
+      if (!ok) {
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+          PostFailure = QStringLiteral("HTTP status ") + QString::number(info.errorCode());
+        else if (!info.errorString().isEmpty())
+          PostFailure = info.errorString();
+        else
+          PostFailure = QStringLiteral("no reply from the service");
+      }
       if (FormPosted) FormPosted(ok);
     });
     QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool) {

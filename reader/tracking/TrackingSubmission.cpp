@@ -220,7 +220,8 @@ void TrackingSubmission::showHTMLWindowModally() {
     settings().MyHTMLShown = true;
   }
   // The results are marked once the service's reply to the posted form has loaded.
-  w->myHTMLView->FormPosted = [this](bool ok) { FormPosted(ok); };
+  web::HtmlView* view = w->myHTMLView.get();
+  view->FormPosted = [this, view](bool ok) { FormPosted(ok, view->PostFailure); };
   w->setWindowModality(Qt::ApplicationModal);
   w->show();
   // Waits for the student to close the window, without spinning.
@@ -244,8 +245,14 @@ void TrackingSubmission::closing() {
   p.curHTMLCode.clear();
 }
 
-void TrackingSubmission::FormPosted(bool accepted) {
-  if (!accepted || AwaitingMarks.isEmpty() || markPath_.isEmpty()) return;
+void TrackingSubmission::FormPosted(bool accepted, const QString& failure) {
+  if (AwaitingMarks.isEmpty() || markPath_.isEmpty()) return;
+  if (!accepted) {
+    platform::host().MsgBox(QStringLiteral("The results were not sent: ") +
+                            (failure.isEmpty() ? QStringLiteral("the service did not accept them") : failure) +
+                            QStringLiteral(".") + kEOL + QStringLiteral("They stay unsent and can be submitted again."));
+    return;
+  }
   // Read again: results recorded while the page was open stay, unmarked.
   const QString text = ReadTrackingFile(QString(), markPath_);
   if (text.trimmed().isEmpty()) return;

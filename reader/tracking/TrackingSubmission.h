@@ -25,8 +25,9 @@ class TrackingSubmission {
   void SubmitAmbrelDataZB4(const QString& trackingText, const QString& path);
 
   // The page's form was posted; accepted when the service's reply was a success. Marks
-  // the results the page carried (with the tracking system that marks them).
-  void FormPosted(bool accepted);
+  // the results the page carried (with the tracking system that marks them); a post that
+  // failed says so once, naming the failure.
+  void FormPosted(bool accepted, const QString& failure = QString());
   // Abandons a submission that is waiting for the network.
   void CancelSubmission() { cancel_ = true; }
   bool SubmitInProgress() const { return inProgress_; }

@@ -27,6 +27,9 @@ class HtmlView {
   std::function<void()> DocumentComplete;
   // Called when the reply to a form the page posted has loaded; ok when it loaded.
   std::function<void(bool ok)> FormPosted;
+  // What went wrong with the last post that was not ok (an HTTP status, a network error),
+  // set before FormPosted is called.
+  QString PostFailure;
 };
 
 using HtmlViewFactory = std::function<std::unique_ptr<HtmlView>(QWidget* parent)>;

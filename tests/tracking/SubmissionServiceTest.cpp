@@ -193,9 +193,15 @@ TEST_F(SubmissionTest, BulkPostMarksOnlyWhatTheServiceAccepted) {
     if (QByteArray(fault) == "dropped") peer.Drop("/bulk");
     if (QByteArray(fault) == "time-out") peer.Hang("/bulk");
     const web::TextReply r = tracking::PostMultipartForm(QUrl(peer.Url("/bulk")), fields, 800);
-    sub.FormPosted(r.result.Ok());
+    ASSERT_FALSE(r.result.Ok());
+    scoped.host.messages.clear();
+    sub.FormPosted(false, r.result.status);
     EXPECT_EQ(ReadTrackingFile(QString(), path), kHeader + kResults);
+    // One message, naming what went wrong and that nothing was sent.
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("The results were not sent: ") + r.result.status +
+                                   QStringLiteral(".\nThey stay unsent and can be submitted again.")});
   }
+  scoped.host.messages.clear();
   // A result recorded while the page was open is kept and stays new.
   ASSERT_EQ(tracking::AppendTrackingRecord(path, QStringLiteral("Late|3/9/24|1:00|1|1|100.00%|")),
             tracking::AppendOutcome::Saved);
@@ -205,6 +211,7 @@ TEST_F(SubmissionTest, BulkPostMarksOnlyWhatTheServiceAccepted) {
   EXPECT_TRUE(server.Last("/bulk").body.contains("TC_ActivityName_1"));
   EXPECT_TRUE(server.Last("/bulk").contentType.startsWith("multipart/form-data"));
   sub.FormPosted(true);
+  EXPECT_TRUE(Texts().isEmpty());
   EXPECT_EQ(ReadTrackingFile(QString(), path),
             kHeader + QStringLiteral("Quiz 1|3/7/24|2:05 PM|3|4|75.00% |Old|1/1/24|1:00|1|1|100.00% |Quiz 2|3/8/24|9:41 AM|0|4|.00% |"
                                      "Late|3/9/24|1:00|1|1|100.00%|"));

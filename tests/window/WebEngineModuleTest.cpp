@@ -93,3 +93,33 @@ TEST(WebEngineModule, AGeneratedPagePostsItsFormToTheService) {
 }
 
 }  // namespace
+
+namespace {
+
+// A generated page runs without script, but the service's page it leads to runs its own.
+TEST(WebEngineModule, ScriptComesBackForAPageFromAWebServer) {
+  ASSERT_TRUE(webengine::Available());
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  server.Serve(QStringLiteral("/reply"),
+               "<html><body><script>new Image().src = '/js-ran';</script>reply</body></html>");
+  server.Serve(QStringLiteral("/js-ran"), "");
+  QWidget parent;
+  std::unique_ptr<web::HtmlView> view(webengine::MakeHtmlView(&parent));
+  ASSERT_NE(view, nullptr);
+  const QString reply = QStringLiteral("http://127.0.0.1:%1/reply").arg(server.Port());
+  // The generated page's own script does not run; its refresh leads to the server.
+  view->LoadHtml(QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0;url=") + reply +
+                     QStringLiteral("\"></head><body><script>new Image().src = '") + reply +
+                     QStringLiteral("-generated';</script></body></html>"),
+                 QUrl(QStringLiteral("file:///tmp/")), false);
+  QElapsedTimer t;
+  t.start();
+  while (server.Requests(QStringLiteral("/js-ran")) == 0 && t.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(server.Requests(QStringLiteral("/reply")), 1);
+  EXPECT_EQ(server.Requests(QStringLiteral("/js-ran")), 1);
+  EXPECT_EQ(server.Requests(QStringLiteral("/reply-generated")), 0);
+}
+
+}  // namespace
