@@ -25,6 +25,8 @@ constexpr int kScrollWidth = 21;
 
 FlashRolvy::FlashRolvy(Pages& pages) : QWidget(&pages, Qt::Window), pages_(pages) {
   setObjectName(QStringLiteral("FlashRolvy"));
+  // A close box only: no minimise, maximise or full-screen button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(settings().FlashWindowTitle);
   setFixedSize(kDesignWidth, kDesignHeight);
 
@@ -37,6 +39,8 @@ FlashRolvy::FlashRolvy(Pages& pages) : QWidget(&pages, Qt::Window), pages_(pages
   vscroll->setGeometry(627, 0, kScrollWidth, kDesignHeight);
   vscroll->setRange(0, 100);
   vscroll->setPageStep(20);
+  // The page moves when the thumb is released, not while it is dragged.
+  vscroll->setTracking(false);
   vscroll->setVisible(false);
   vscroll->events.ValueChanged = [this] { vscroll_ValueChanged(); };
 
@@ -64,8 +68,8 @@ void FlashRolvy::setVisible(bool visible) {
 }
 
 void FlashRolvy::SetSize(int width, int height) {
-  width = std::max(1, width);
-  height = std::max(1, height);
+  width = std::clamp(width, kMinimumSize, kMaximumSize);
+  height = std::clamp(height, kMinimumSize, kMaximumSize);
   const int dw = width - Width();
   const int dh = height - Height();
   setFixedSize(width, height);
@@ -115,7 +119,8 @@ void FlashRolvy::CloseAndSave() {
   };
   if (possible == 0 || !plainFields(m)) return finish();
   QString box;
-  if (tracking::IsResultMessage(text)) {
+  // The reader's own hand-off to an in-place player is no result here either.
+  if (tracking::IsResultMessage(text) && !tracking::IsHandOffText(text)) {
     const platform::FolderItem item = tracking::RememberedItem();
     if (item.IsNull()) {
       if (possible > 0)
@@ -165,7 +170,10 @@ void FlashRolvy::vscroll_ValueChanged() { HTMLV->move(HTMLV->x(), -vscroll->valu
 
 void FlashRolvy::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) setWindowTitle(settings().FlashWindowTitle);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (vscroll->isVisible()) vscroll->setFocus();
+    setWindowTitle(settings().FlashWindowTitle);
+  }
 }
 
 // The watch runs only while an activity can be seen: a hidden window has none to report.

@@ -15,6 +15,8 @@ class FlashRolvy : public QWidget {
  public:
   static constexpr int kDesignWidth = 650;
   static constexpr int kDesignHeight = 490;
+  static constexpr int kMinimumSize = 64;
+  static constexpr int kMaximumSize = 32000;
 
   // Made by MediaWindows::FlashRolvyWindow, which opens and shows it.
   explicit FlashRolvy(Pages& pages);
@@ -23,8 +25,8 @@ class FlashRolvy : public QWidget {
   ScrollBar* vscroll = nullptr;
   Timer* CheckExitTimer = nullptr;
 
-  // The place of the window's content on the screen and its size. The person cannot
-  // resize it; a new size keeps the scroll bar at the right edge, as tall as the window,
+  // The place of the window's content on the screen and its size (64 to 32000 pixels
+  // each way). The person cannot resize it; a new size keeps the scroll bar at the right edge, as tall as the window,
   // and the viewer at the top.
   int Left() const { return left_; }
   int Top() const { return top_; }

@@ -140,7 +140,10 @@ void InPageMedia::LoadFlashMedia() {
 
   const double Z = s.ZoomFactor;
   int issuesPlaced = 0;
-  for (int row = 0; row < p.lbDat.ListCount(); ++row) {
+  // Rows past the last hotspot label place nothing of any kind; the hot list above keeps
+  // them all.
+  const int placedRows = std::min(p.lbDat.ListCount(), std::min(s.MaxHotSpotIndex + 1, int(p.HotSpot.size())));
+  for (int row = 0; row < placedRows; ++row) {
     const QString type = p.lbDat.Cell(row, 0).toUpper();
     const double x = Val(p.lbDat.Cell(row, 1)), y = Val(p.lbDat.Cell(row, 2));
     const double w = Val(p.lbDat.Cell(row, 3)), h = Val(p.lbDat.Cell(row, 4));
@@ -159,8 +162,7 @@ void InPageMedia::LoadFlashMedia() {
       p.cmdSave->setEnabled(true);
       p.cmdSave->setVisible(true);
     } else if (type == QLatin1String("HOT")) {
-      // Row j uses label j: rows past the last label place nothing.
-      if (row > s.MaxHotSpotIndex || row >= int(p.HotSpot.size())) continue;
+      // Row j uses label j.
       StaticTextTag* label = p.HotSpot[row];
       SetWindowBounds(label, Trunc(x * Z + p.LeftOffset), Trunc(y * Z + p.TopOffset), Trunc(w * Z), Trunc(h * Z));
       label->setEnabled(true);

@@ -49,7 +49,7 @@ void MediaWindows::StopSoundVideo() {
   bool autoVideo = p.conf_VLR_AutoLoadIPV;
   bool autoWeb = p.conf_VLR_AutoLoadIPW;
   if (p.display().WindowHeight() < p.CoverHeight) autoVideo = autoWeb = false;
-  if (s.PageLoc != QLatin1String("Local")) p.StopWebDownload = true;
+  if (s.PageLoc.compare(QLatin1String("Local"), Qt::CaseInsensitive) != 0) p.StopWebDownload = true;
   static const QStringList speakers{QStringLiteral("WXP"), QStringLiteral("MAC"), QStringLiteral("VISTA"),
                                     QStringLiteral("WIN7"), QStringLiteral("WIN8")};
   if (speakers.contains(s.WindowsVersion.toUpper())) SilenceSpeech();
@@ -182,7 +182,8 @@ bool MediaWindows::cnStartSound_MouseDown(int, int) {
     if (mp1.Duration() > 0 && mp1.Position() >= mp1.Duration()) mp1.SetPosition(0);
     p.tmrVideoUpdate1->SetMode(2);
     mp1.Play();
-    p.slMovie1->setMaximum(std::max(1, Trunc(mp1.Duration())));
+    // The duration as it reads; a duration not known yet (below 0) leaves the range empty.
+    p.slMovie1->setMaximum(std::max(0, Trunc(mp1.Duration())));
   }
   if (p.mp1->Duration() >= 2) p.slMovie1->setVisible(true);
   return true;
@@ -190,7 +191,7 @@ bool MediaWindows::cnStartSound_MouseDown(int, int) {
 
 bool MediaWindows::cnPauseSound_MouseDown(int, int) {
   Pages& p = pages_;
-  p.slMovie1->setMaximum(std::max(1, Trunc(p.mp1->Duration())));
+  p.slMovie1->setMaximum(std::max(0, Trunc(p.mp1->Duration())));
   p.SliderControlFlag1 = false;
   p.mp1->Stop();
   return true;

@@ -101,7 +101,6 @@ class MediaWindows {
 
   Pages& pages_;
   int stopCount_ = 0;
-  bool stopping_ = false;
   std::unique_ptr<media::SpeechEngine> speech_;
   QPointer<FlashRolvy> flashRolvy_;
   QPointer<Video> video_;

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "display/PageDisplay.h"
 #include "hotspots/HotSpotRecord.h"
@@ -86,7 +88,7 @@ void Video::Event_Open() {
     const QStringList f = s.conf_VLR_FloatVideoSize.split(QLatin1Char('x'));
     const int w = hotspots::Trunc(hotspots::Val(f.value(0)));
     const int h = hotspots::Trunc(hotspots::Val(f.value(1)));
-    resize(std::max(64, w), std::max(64, h));
+    resize(std::clamp(w, 64, 32000), std::clamp(h, 64, 32000));
     stretchTo(size());
   }
   const int W = width();
@@ -95,6 +97,8 @@ void Video::Event_Open() {
       media::FloatingLeft(s.PagePosition, reader.x(), RW, W, platform::host().AvailableGeometry().width());
   const int top = reader.y() > 10 ? reader.y() : 10;
   setGeometry(left, top, W, H);
+  // Sized by the book, not by the person.
+  setFixedSize(W, H);
 
   if (s.PlatformName == QLatin1String("Mac")) {
     setWindowTitle(s.conf_Title.isEmpty() ? QStringLiteral("VelmoraReader") : s.conf_Title);

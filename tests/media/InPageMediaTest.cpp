@@ -118,6 +118,28 @@ TEST_F(InPage, AuthoringListsTheRecordsFillsTheAnswersAndParksTheLabels) {
   EXPECT_EQ(settings().SelectedHotSpot, -1);
 }
 
+TEST_F(InPage, RowsPastTheLastLabelPlaceNothingButStayInTheHotList) {
+  settings().ZoomFactor = 1;
+  QStringList lines;
+  for (int i = 0; i < 46; ++i) lines << QStringLiteral("TXT|1|1|1|1|a|");
+  lines << QStringLiteral("SAV|100|50|30|20|late|") << QStringLiteral("ISU|100|50|30|20||");
+  Records(lines);
+  for (bool authoring : {false, true}) {
+    SCOPED_TRACE(authoring);
+    settings().AuthoringMode = authoring;
+    p().cmdSave->setVisible(false);
+    p().cmdSave->Tag = QStringLiteral("before");
+    const QRect save = Bounds(p().cmdSave);
+    inPage().LoadFlashMedia();
+    EXPECT_EQ(p().lbDat.ListCount(), 48);
+    EXPECT_TRUE(p().cmdSave->isHidden());
+    EXPECT_EQ(Bounds(p().cmdSave), save);
+    EXPECT_EQ(p().cmdSave->Tag, QStringLiteral("before"));
+    EXPECT_TRUE(p().Issues[0]->isHidden());
+    if (authoring) EXPECT_EQ(p().authoring().HotListWindow().lbHot->ListCount(), 48);
+  }
+}
+
 TEST_F(InPage, OneSourceOnlyIsRead) {
   Records({QStringLiteral("HOT|1|1|1|1|file||")});
   // The packed file's section: up to an empty line or the next page header.

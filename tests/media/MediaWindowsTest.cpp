@@ -4,6 +4,8 @@
 
 #include "BookFixture.h"
 #include "MediaFixture.h"
+#include "media/FlashRolvy.h"
+#include "media/MediaGeometry.h"
 #include "media/PageSpeechText.h"
 #include "tracking/TrackingStore.h"
 
@@ -20,6 +22,7 @@ TEST_F(Stopping, EverythingThatCanBeRunningStopsExactlyOnce) {
   } rows[] = {
       {"plain", false, false, false, false, false},
       {"web book", false, false, false, true, false},
+      {"local in small letters", false, false, false, false, false},
       {"automatic video", true, false, false, false, false},
       {"automatic video, short window", true, false, true, false, false},
       {"automatic web", false, true, false, false, false},
@@ -36,7 +39,9 @@ TEST_F(Stopping, EverythingThatCanBeRunningStopsExactlyOnce) {
     p().conf_VLR_AutoLoadIPV = r.autoVideo;
     p().conf_VLR_AutoLoadIPW = r.autoWeb;
     p().CoverHeight = r.shortWindow ? 2000 : 100;
-    s.PageLoc = r.web ? QStringLiteral("http://127.0.0.1:9/book/") : QStringLiteral("Local");
+    s.PageLoc = r.web ? QStringLiteral("http://127.0.0.1:9/book/")
+                : QByteArray(r.name).startsWith("local in") ? QStringLiteral("local")
+                                                             : QStringLiteral("Local");
     s.ShutDownStarted = r.shutdown;
     p().StopWebDownload = false;
 
@@ -356,6 +361,8 @@ TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
       {"no pointer", "ZRV|A|d|t|4|3|75%|", "", false, false, "lines"},
       {"a control character", "ZRV|A\x01|d|t|4|3|75%|", "", true, false, ""},
       {"pointer to a missing drive", "ZRV|A|d|t|4|3|75%|", "", true, false, "cannot"},
+      {"the reader's hand-off", "ZRVIPS|140|130|251|316|a.kts|", "", true, false, ""},
+      {"a hand-off by its file", "ZRV|A|d|t|4|3|x.KTS", "", true, false, ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -367,7 +374,15 @@ TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
       ASSERT_TRUE(tracking::WritePointer(dir.path() + QStringLiteral("/no such drive/t.tk4")));
     FlashRolvy& w = media().FlashRolvyWindow();
     h().clipboard = QString::fromLatin1(r.clipboard);
-    w.CloseAndSave();
+    // A tick passes over what the capture does not take as a result.
+    if (!*r.box) {
+      w.CheckExitTimer_Action();
+      if (QByteArray(r.name).contains("hand-off")) EXPECT_TRUE(media().FlashRolvyExists());
+    }
+    if (media().FlashRolvyExists()) {
+      h().clipboard = QString::fromLatin1(r.clipboard);
+      media().FlashRolvyWindow().CloseAndSave();
+    }
     EXPECT_FALSE(media().FlashRolvyExists());
     EXPECT_TRUE(h().clipboard.isEmpty());
     ASSERT_TRUE(tracking::WritePointer(path));
@@ -424,6 +439,82 @@ TEST_F(Windows, ThePictureWindowKeepsWithinItsSizeLimitsAndNeverRescales) {
   EXPECT_EQ(modal, QStringList{QStringLiteral("wImage")});
 }
 
+TEST(MediaGeometry, FloatingWindowsGoBesideTheReaderAndStayOnTheScreen) {
+  struct Row {
+    const char* position;
+    int readerLeft, readerWidth, width, available, left;
+  } rows[] = {
+      {"LEFT", 100, 1000, 650, 1280, 110},   {"left", 100, 1000, 650, 1280, 110},
+      {"RIGHT", 100, 1000, 650, 1280, 440},  {"CENTER", 100, 1000, 650, 1280, 275},
+      {"", 100, 1000, 650, 1280, 275},       {"middle", 100, 1000, 650, 1280, 275},
+      {"LEFT", 0, 1000, 650, 1280, 10},      {"LEFT", 490, 800, 650, 1024, 364},  // computed 500
+      {"LEFT", 364, 800, 650, 1024, 374},    // right edge exactly at the screen's
+      {"CENTER", 0, 1000, 1100, 1024, -86},  {"RIGHT", 20, 500, 650, 1280, 10},
+      // The video window's rows: its design width beside a reader at 40.
+      {"LEFT", 40, 1000, 768, 1280, 50},     {"RIGHT", 40, 1000, 768, 1280, 262},
+      {"", 40, 1000, 768, 1280, 156},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(media::FloatingLeft(QString::fromLatin1(r.position), r.readerLeft, r.readerWidth, r.width, r.available),
+              r.left)
+        << r.position << " " << r.readerLeft << " " << r.width;
+}
+
+TEST_F(Windows, TheActivityPlayerOpensPlacesScrollsAndResizes) {
+  Settings& s = settings();
+  p().display().SetWindowSize(1000, 700);
+  struct Open {
+    int readerTop, top;
+  } opens[] = {{40, 40}, {10, 10}, {-30, 10}};
+  for (const Open& o : opens) {
+    p().move(100, o.readerTop);
+    App::DoEvents();
+    const QRect reader = p().geometry();
+    h().clipboard = QStringLiteral("left over");
+    FlashRolvy& w = media().FlashRolvyWindow();
+    EXPECT_EQ(w.Top(), std::max(10, reader.y())) << o.readerTop;
+    EXPECT_EQ(w.Left(), reader.x() + (1000 - 650) / 2);
+    EXPECT_TRUE(h().clipboard.isEmpty());
+    EXPECT_TRUE(s.FlashRolvyOpen);
+    w.close();
+    App::DoEvents();
+  }
+  EXPECT_FALSE(s.FlashRolvyOpen);
+
+  // Placement beside the reader window, from the player's width at that moment.
+  p().move(100, 40);
+  App::DoEvents();
+  const int R = p().geometry().x();
+  FlashRolvy& w = media().FlashRolvyWindow();
+  for (const auto& [position, left] : {std::pair{"LEFT", R + 10}, std::pair{"right", R + 1000 - 650 - 10},
+                                       std::pair{"", R + 175}}) {
+    s.PagePosition = QString::fromLatin1(position);
+    const int top = w.Top();
+    media().PostionFlashRolvy();
+    EXPECT_EQ(w.Left(), left) << position;
+    EXPECT_EQ(w.Top(), top);
+    EXPECT_EQ(w.size(), QSize(650, 490));
+  }
+
+  // The scroll bar moves the page when released, and a new size puts the page back on top.
+  EXPECT_FALSE(w.vscroll->hasTracking());
+  w.vscroll->setMaximum(500);
+  w.vscroll->setVisible(true);
+  w.vscroll->setValue(120);
+  EXPECT_EQ(w.HTMLV->y(), -120);
+  w.SetSize(700, 600);
+  EXPECT_EQ(w.HTMLV->y(), 0);
+  EXPECT_EQ(w.vscroll->geometry(), QRect(627 + 50, 0, 21, 490 + 110));
+  // No smaller than 64 each way, and never resizable by the person.
+  w.SetSize(10, 5);
+  EXPECT_EQ(w.size(), QSize(64, 64));
+  EXPECT_EQ(w.minimumSize(), w.maximumSize());
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+  w.close();
+  App::DoEvents();
+}
+
 TEST_F(Windows, TheCoverShowsCentredAndClosesAfterTheDialog) {
   QImage cover(200, 300, QImage::Format_RGB32);
   cover.fill(Qt::darkGreen);
@@ -462,6 +553,8 @@ TEST_F(Windows, TheVideoWindowSizesAndPlacesItself) {
     const int R = p().geometry().x();
     Video& v = media().VideoWindow();
     EXPECT_EQ(v.geometry().x(), R + r.left) << r.position;
+    // Sized by the book: the person cannot resize it.
+    EXPECT_EQ(v.minimumSize(), v.maximumSize());
     EXPECT_EQ(v.geometry().y(), std::max(10, p().geometry().y()));
     v.close();
     App::DoEvents();
