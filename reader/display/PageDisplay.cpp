@@ -1025,9 +1025,10 @@ void PageDisplay::GoOpenToPage() {
   bool fromBookmark = false;
   if (s.AllowBookmarks) {
     p.study().ReadBookMarkPage();
-    // A bookmark past the end falls back to the page the book opens at.
-    if (p.BookMarkPage >= 1 && p.BookMarkPage <= p.LastPage) {
-      p.CurPage = p.BookMarkPage;
+    // A bookmark past the end falls back to the open-to page as the configuration stores
+    // it, with nothing added and no limit.
+    if (p.BookMarkPage >= 1) {
+      p.CurPage = p.BookMarkPage <= p.LastPage ? p.BookMarkPage : s.OpenToPage;
       fromBookmark = true;
     }
   }

@@ -47,17 +47,10 @@ QString FetchBookFile(QNetworkAccessManager& manager, const QString& location, c
   if (webFile->isEmpty() || !dest) {
     status = QStringLiteral("Path error");
   } else {
+    // The same words as the reader window's fetches: "Socket Error: " and the code.
     const web::FetchResult r = web::FetchFile(manager, QUrl(*webFile), dest->Path());
-    if (r.Ok())
-      status = QStringLiteral("OK");
-    else if (r.httpStatus == 404)
-      status = QStringLiteral("404");
-    else if (r.httpStatus == 403)
-      status = QStringLiteral("Path error");
-    else if (r.httpStatus != 0)
-      status = QStringLiteral("HTTP ") + QString::number(r.httpStatus);
-    else
-      status = QStringLiteral("Socket Error: ") + r.status;
+    status = web::StatusText(r);
+    if (status.isEmpty()) status = r.status;
   }
   if (status != QLatin1String("OK"))
     platform::host().MsgBox(QStringLiteral("Error during HTTP file transfer: ") + status);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QValidator>
 
 #include "app/App.h"
 #include "platform/Host.h"
@@ -25,6 +26,14 @@ StaticTextTag* label(QWidget* parent, int left, int top, int width, int height, 
   return l;
 }
 
+// At most 50 characters may be typed; a term the window itself puts into the box (a list
+// click, Return) is kept whole, so that the type-ahead finds that very term.
+class TypedLengthLimit : public QValidator {
+ public:
+  explicit TypedLengthLimit(QObject* parent) : QValidator(parent) {}
+  State validate(QString& input, int&) const override { return input.size() <= 50 ? Acceptable : Invalid; }
+};
+
 }  // namespace
 
 Glossary::Glossary(Pages& pages)
@@ -42,7 +51,7 @@ Glossary::Glossary(Pages& pages)
   StaticText1->setText(QStringLiteral("Type a term in the box or click any term in the list to view a definition."));
   efTerm = new EditFieldTag(this);
   efTerm->setGeometry(20, 37, 542, 23);
-  efTerm->setMaxLength(50);
+  efTerm->setValidator(new TypedLengthLimit(efTerm));
   design::SetFont(efTerm, 14, false);
   lsTerms = new ListBox(this);
   lsTerms->setGeometry(20, 66, 542, 173);

@@ -10,9 +10,15 @@ extern const char* const kFuzzSeeds[] = {
     "header\n<[Page 1\nGranite and granite\r<[Page 2\rBasalt\r\n",
     "one line only",
     "FM 3",
+    "U2VhcmNoIGluZGV4DQo=\r\nQUJD\r\n",
+    "ab=c\n===\r\n",
     nullptr};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  // The index file as stored: Base64, behind the cipher; its own Base64 reader included.
+  study::SearchText(study::DecodeSearchFile(bytes)).Contains(QStringLiteral("rock"));
+  study::NormaliseSearchBytes(bytes);
   const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
   const study::SearchText text(study::NormaliseSearchText(input));
   // A term made of the input's first characters, so that it is often found.

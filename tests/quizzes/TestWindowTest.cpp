@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QTcpServer>
 
 #include "LoopbackServer.h"
 #include "QuizzesFixture.h"
@@ -421,4 +423,20 @@ TEST_F(TestWindowTest, AWebBookFetchesAMissingPictureOnceAndReportsAFailedOne) {
   EXPECT_EQ(t.btnqCheck->width(), 79);
   t.AlreadySaved = true;
   t.CloseWindow();
+
+  // No server at all: the socket's error code in decimal, as the reader window says it.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  settings().PageLoc = QStringLiteral("http://127.0.0.1:%1/book/").arg(port);
+  host.host.messages.clear();
+  ::Test& refused = Open(Bank(QStringLiteral("T"), kMixed));
+  ASSERT_EQ(Texts().size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Error during HTTP file transfer: Socket Error: \\d+$"))
+                  .match(Texts()[0])
+                  .hasMatch())
+      << Texts()[0].toStdString();
+  refused.AlreadySaved = true;
+  refused.CloseWindow();
 }

@@ -163,6 +163,28 @@ TEST_F(StudyAidsTest, TheGlossaryFindsTermsAsTheyAreTypedAndShowsTheirPages) {
   EXPECT_TRUE(p().PollTimer->Enabled());
 }
 
+TEST_F(StudyAidsTest, TheGlossaryTakesTermsLongerThanWhatMayBeTyped) {
+  const QString stem(50, QLatin1Char('A'));
+  WriteBookFile(QStringLiteral("defs.dat"), (QStringLiteral("1|") + stem + QStringLiteral("x|first.|1|\r\n2|") + stem +
+                                             QStringLiteral("y|second.|2|\r\n"))
+                                                .toUtf8());
+  study().LoadKeyTerms();
+  std::unique_ptr<Glossary> g(NewGlossaryWindow(p()));
+  g->lsTerms->setCurrentRow(1);
+  g->lsTerms_CellClick(1, 0);
+  EXPECT_EQ(g->efTerm->text(), stem + QStringLiteral("y"));
+  EXPECT_EQ(g->stTerm->text(), stem + QStringLiteral("y"));
+  EXPECT_EQ(g->stDef->text(), QStringLiteral("second."));
+  g->Event_KeyDown(QString(QChar(13)));
+  EXPECT_EQ(g->stTerm->text(), stem + QStringLiteral("y"));
+  // Typing stops at 50 characters.
+  g->efTerm->clear();
+  g->efTerm->setFocus();
+  QTest::keyClicks(g->efTerm, stem + QStringLiteral("zz"));
+  EXPECT_EQ(g->efTerm->text(), stem);
+  g->Close_Action();
+}
+
 TEST_F(StudyAidsTest, AGlossaryReferenceTurnsToItsPageAndNeverPastTheLast) {
   settings().ShowPageRefs = true;
   WritePages(25);
@@ -380,11 +402,11 @@ TEST_F(StudyAidsTest, TheBookmarkReopensTheBookOnItsPageAndOneBeyondTheBookIsIgn
   EXPECT_EQ(p().BookMarkPage, 12);
   EXPECT_EQ(p().CurPage, 12);
 
-  // Past the last page: the book opens at its opening page (1 after four front-matter pages).
+  // Past the last page: the open-to page as stored, without the four front-matter pages.
   WriteFile(mark, "30\n");
   p().display().GoOpenToPage();
   EXPECT_EQ(p().BookMarkPage, 30);
-  EXPECT_EQ(p().CurPage, 5);
+  EXPECT_EQ(p().CurPage, 1);
 
   // With Preferences not writable, Documents holds the bookmark.
   s.PrefsFolderWritable = false;
