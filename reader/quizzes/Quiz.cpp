@@ -205,8 +205,9 @@ void Quiz::Event_Open() {
   ShowQuestion();
   App::DoEvents();
   if (closed_) return;
-  // The second display only settles the focus; an unknown type was reported by the first.
-  showQuestion(false);
+  // Shown twice, the framework's pending events handled in between; each display reports
+  // an unknown type.
+  ShowQuestion();
 }
 
 bool Quiz::Event_KeyDown(const QString& key) {

@@ -9,12 +9,17 @@ namespace {
 
 bool same(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-TestBankRecord recordOf(QString r) {
-  if (r.startsWith(QLatin1Char('|'))) r.remove(0, 1);
-  if (r.endsWith(QLatin1Char('|'))) r.chop(1);
+// The fields of a piece whose bars have already been stripped.
+TestBankRecord fieldsOf(const QString& r) {
   const QStringList f = r.split(QLatin1Char('|'));
   const auto at = [&f](int i) { return i < f.size() ? f[i] : QString(); };
   return {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9)};
+}
+
+TestBankRecord recordOf(QString r) {
+  if (r.startsWith(QLatin1Char('|'))) r.remove(0, 1);
+  if (r.endsWith(QLatin1Char('|'))) r.chop(1);
+  return fieldsOf(r);
 }
 
 QString orText(const QString& set, const QString& builtIn) { return set.isEmpty() ? builtIn : set; }
@@ -60,7 +65,8 @@ QuizPlan PlanQuiz(const QString& bankText, bool preTest) {
     if (r.startsWith(QLatin1Char('|'))) r.remove(0, 1);
     if (r.endsWith(QLatin1Char('|'))) r.chop(1);
     kept[q] = r;
-    plan.questions.append(recordOf(r));
+    // Stripped once only: a record whose first fields are empty keeps them.
+    plan.questions.append(fieldsOf(r));
   }
   plan.randQ = kept;
   return plan;
@@ -244,12 +250,12 @@ QStringList StudyGuideLines(const StudyGuide& g) {
   if (g.hasStudent) {
     L << QStringLiteral("<TABLE CELLSPACING=0 BORDER=0 CELLPADDING=1 WIDTH=397><TR><TD WIDTH=") + W44 +
              QStringLiteral("VALIGN=TOP>")
-      << QStringLiteral("<P>") + esc(s.Msg_QuizGuide_Name) + cellA + esc(g.first) + QLatin1Char(' ') + esc(g.last) + rowEnd
-      << QStringLiteral("<P>") + esc(s.Msg_QuizGuide_StudentID) + cellA + esc(g.id) + rowEnd
-      << QStringLiteral("<P>") + esc(s.Msg_QuizGuide_Section) + cellA + esc(g.section) + rowEnd
-      << QStringLiteral("<P>") + esc(s.Msg_QuizGuide_ResultsCorrect) + cellA + C + rowEnd
-      << QStringLiteral("<P>") + esc(s.Msg_QuizGuide_ResultsPointsPossible) + cellA + P + rowEnd
-      << QStringLiteral("<P>") + esc(s.Msg_QuizGuide_ResultsScore) + cellA + S + QStringLiteral("</TD></TR><TR><TD WIDTH=") +
+      << QStringLiteral("<P>") + s.Msg_QuizGuide_Name + cellA + esc(g.first) + QLatin1Char(' ') + esc(g.last) + rowEnd
+      << QStringLiteral("<P>") + s.Msg_QuizGuide_StudentID + cellA + esc(g.id) + rowEnd
+      << QStringLiteral("<P>") + s.Msg_QuizGuide_Section + cellA + esc(g.section) + rowEnd
+      << QStringLiteral("<P>") + s.Msg_QuizGuide_ResultsCorrect + cellA + C + rowEnd
+      << QStringLiteral("<P>") + s.Msg_QuizGuide_ResultsPointsPossible + cellA + P + rowEnd
+      << QStringLiteral("<P>") + s.Msg_QuizGuide_ResultsScore + cellA + S + QStringLiteral("</TD></TR><TR><TD WIDTH=") +
              W44 + QStringLiteral("VALIGN=TOP></TD>")
       << QString();
   } else {
@@ -259,15 +265,15 @@ QStringList StudyGuideLines(const StudyGuide& g) {
       << QStringLiteral("<P>") << QStringLiteral("<P>");
     L << (s.Msg_QuizGuide_ResultsCorrect.isEmpty()
               ? tr + QStringLiteral("Correct:") + td + QStringLiteral("<P>") + C + QStringLiteral("</TD></TR><TR>")
-              : tr + esc(s.Msg_QuizGuide_ResultsCorrect) + td + C + QStringLiteral("</TD></TR>"));
+              : tr + s.Msg_QuizGuide_ResultsCorrect + td + C + QStringLiteral("</TD></TR>"));
     L << (s.Msg_QuizGuide_ResultsPointsPossible.isEmpty()
               ? tr + QStringLiteral("Points Possible:") + td + QStringLiteral("<P>") + P + QStringLiteral("</TD></TR>")
-              : tr + esc(s.Msg_QuizGuide_ResultsPointsPossible) + td + QStringLiteral("<P>") + P +
+              : tr + s.Msg_QuizGuide_ResultsPointsPossible + td + QStringLiteral("<P>") + P +
                     QStringLiteral("</TD></TR><TR>"));
     L << (s.Msg_QuizGuide_ResultsScore.isEmpty()
               ? tr + QStringLiteral("Score:") + td + QStringLiteral("<P>") + S + QStringLiteral("</TD></TR>")
-              : tr + esc(s.Msg_QuizGuide_ResultsScore) + td + QStringLiteral("<P>") + S + QStringLiteral("</TD></TR>"));
-    L << QStringLiteral("<TR><TD WIDTH=") + W44 + QStringLiteral("VALIGN=TOP></TD>") << QString();
+              : tr + s.Msg_QuizGuide_ResultsScore + td + QStringLiteral("<P>") + S + QStringLiteral("</TD></TR>"));
+    L << QStringLiteral("<TR><TD WIDTH=") + W44 + QStringLiteral("VALIGN=TOP></TD>");
   }
 
   const QString hr = QStringLiteral("<hr style=") + DQ + QStringLiteral("width: 100%; height: 2px;") + DQ +
@@ -277,11 +283,11 @@ QStringList StudyGuideLines(const StudyGuide& g) {
     QString head = QStringLiteral("<TABLE BORDER=1 width=") + DQ + QStringLiteral("571") + DQ +
                    QStringLiteral(" ><TR ALIGN=LEFT VALIGN=BOTTOM><TH WIDTH = 18 HEIGHT = 15>#</TH><TH  WIDTH = 253 "
                                   "HEIGHT = 15>") +
-                   esc(s.Msg_QuizGuide_HeadingQuestion) + QStringLiteral("</TH><TH WIDTH = 94 HEIGHT = 15>") +
-                   esc(s.Msg_QuizGuide_HeadingYourAnswer) + QStringLiteral("</TH><TH WIDTH = 77 HEIGHT = 15>") +
-                   esc(s.Msg_QuizGuide_HeadingScoredAs);
+                   s.Msg_QuizGuide_HeadingQuestion + QStringLiteral("</TH><TH WIDTH = 94 HEIGHT = 15>") +
+                   s.Msg_QuizGuide_HeadingYourAnswer + QStringLiteral("</TH><TH WIDTH = 77 HEIGHT = 15>") +
+                   s.Msg_QuizGuide_HeadingScoredAs;
     if (g.showPageRefs)
-      head += QStringLiteral("</TH><TH WIDTH = 95 HEIGHT = 15>") + esc(s.Msg_QuizGuide_HeadingReviewPage);
+      head += QStringLiteral("</TH><TH WIDTH = 95 HEIGHT = 15>") + s.Msg_QuizGuide_HeadingReviewPage;
     L << head + QStringLiteral("</TH></TR>");
     for (int i = 1; i <= n; ++i) {
       QString row = QStringLiteral("<TR ALIGN=LEFT VALIGN=BOTTOM><TD WIDTH = 25 HEIGHT = 15>") + QString::number(i) +

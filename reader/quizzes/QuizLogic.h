@@ -71,8 +71,8 @@ struct StudyGuide {
   QString longDate, longTime;
 };
 // The page's lines (each written followed by a line end). Every text from the bank, the
-// student or the tracking file is escaped as HTML; a review topic's empty lines still
-// become paragraph breaks. Fills the empty label and heading settings with their defaults.
+// student or the tracking file is escaped as HTML; the book's own labels and headings
+// are inserted as they are; a review topic's empty lines still become paragraph breaks. Fills the empty label and heading settings with their defaults.
 QStringList StudyGuideLines(const StudyGuide& g);
 
 }  // namespace quizzes

@@ -63,6 +63,20 @@ TEST(QuizPlan, WhichQuestionsAndInWhatOrder) {
   EXPECT_EQ(titleOnly.questions[1].type, QStringLiteral("Chapter Quiz"));
   EXPECT_EQ(PlanQuiz(QString(), false).qTotal(), 0);
   EXPECT_EQ(PlanQuiz(QStringLiteral("_TST_title without records"), false).qTotal(), 0);
+
+  // One bar is stripped at each end of a record, once: empty first fields stay fields.
+  Bank b;
+  b.title = QStringLiteral("Pre");
+  b.records << TestBankRecord{"SA", "Q1", {}, {}, {}, {}, {}, {}, "a", "t"}
+            << TestBankRecord{"", "Q3", "a", "b", "c", "d", "1", "T", "x", "t"}
+            << TestBankRecord{"SA", "Q2", {}, {}, {}, {}, {}, {}, "a", "t"};
+  for (bool marked : {false, true}) {
+    const QuizPlan odd = PlanQuiz((marked ? QStringLiteral("_TST_") : QString()) + BankText(b), true);
+    ASSERT_EQ(odd.qTotal(), 3) << marked;
+    EXPECT_EQ(odd.questions[2].type, QString()) << marked;
+    EXPECT_EQ(odd.questions[2].question, QStringLiteral("Q3")) << marked;
+    EXPECT_EQ(odd.questions[3].question, QStringLiteral("Q2")) << marked;
+  }
 }
 
 TEST(QuizFeedback, ByTypeAndWording) {
@@ -154,6 +168,33 @@ TEST(QuizPlacement, KeptOnTheScreen) {
   EXPECT_EQ(PlaceQuizWindow({100, 50, 1000, 700}, {740, 568}, QStringLiteral("RIGHT"), false, 1024), QPoint(274, 50));
   // A screen narrower than the window puts it at 0.
   EXPECT_EQ(PlaceQuizWindow({0, 0, 700, 700}, {740, 568}, QString(), true, 700), QPoint(0, 66));
+}
+
+TEST(StudyGuide, TheBooksLabelsAsTheyAreAndTheFormWithoutStudentLineByLine) {
+  AppObject().settings = Settings();
+  settings().Msg_QuizGuide_Name = QStringLiteral("Nom&nbsp;:");
+  settings().Msg_QuizGuide_HeadingScoredAs = QStringLiteral("<b>Note</b>");
+  StudyGuide g;
+  g.title = QStringLiteral("Quiz");
+  g.hasStudent = true;
+  g.first = QStringLiteral("Ann");
+  g.last = QStringLiteral("Lee");
+  g.questions = {{}};
+  QStringList lines = StudyGuideLines(g);
+  EXPECT_TRUE(lines.value(10).startsWith(QStringLiteral("<P>Nom&nbsp;:</TD>"))) << lines.value(10).toStdString();
+  EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("HEIGHT = 15><b>Note</b></TH>")));
+  EXPECT_EQ(lines.value(16), QString());
+
+  // No student, no question, not a pre-test: lines 1 to 18, "</body>", "</html>" and the
+  // empty last line.
+  g.hasStudent = false;
+  lines = StudyGuideLines(g);
+  ASSERT_EQ(lines.size(), 21) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(lines[16], QStringLiteral("<TR><TD WIDTH=\"44%\"VALIGN=TOP></TD>"));
+  EXPECT_TRUE(lines[17].startsWith(QStringLiteral("<TABLE BORDER=1 width=\"571\" >")));
+  EXPECT_EQ(lines[18], QStringLiteral("</body>"));
+  EXPECT_EQ(lines[19], QStringLiteral("</html>"));
+  EXPECT_EQ(lines[20], QString());
 }
 
 TEST(StudyGuide, RowsReviewAndEscapes) {

@@ -195,6 +195,14 @@ TEST_F(QuizWindowTest, LeavingWithoutCheckingAsksAndRecordsNothing) {
   Quiz& empty = Open(QStringLiteral("_TST_Nothing here"));
   EXPECT_TRUE(empty.IsClosed());
   EXPECT_EQ(Texts(), QStringList{QStringLiteral("This quiz has no questions.")});
+
+  // An unknown type is reported by each of the two displays at opening.
+  host.host.messages.clear();
+  Quiz& odd = Open(QStringLiteral("_TST_Odd\r\n|XX|What now?|||||||a|t|"));
+  const QString unknown =
+      QStringLiteral("Unkown question type found in test bank. Error 1001.\nType: XX\nQuestion: What now?\n");
+  EXPECT_EQ(Texts(), (QStringList{unknown, unknown}));
+  odd.AlreadySaved = true;
 }
 
 TEST_F(QuizWindowTest, ResultsKeptInTheBrowserGoToTheScorePage) {
