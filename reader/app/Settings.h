@@ -381,6 +381,11 @@ struct Settings {
   QString ExistingHotLink;
   int RedrawHotSpotRow = 0;
   int HotListSelectedRow = -2;
+  // The rectangle of the row being re-drawn, as it was when the re-draw began.
+  int RedrawHotLeft = 0;
+  int RedrawHotTop = 0;
+  int RedrawHotWidth = 0;
+  int RedrawHotHeight = 0;
   bool DrawingHotSpot = false;
   // The author kept an existing in-place link file instead of overwriting it.
   bool IPVBoxChanged = false;

@@ -112,9 +112,11 @@ void AuthoringMode::tmrDrawHot_Action() {
     }
     bool repaint = false;
     if (s.DrawWidth > 10 && s.DrawHeight > 10) {
-      // A re-draw of a listed row needs the hot list's Redraw button, which is never shown;
-      // only new hotspots are drawn.
-      if (s.RedrawHotSpotRow < 0) NewHotSpot();
+      // A re-draw of a listed row needs the hot list's Redraw button, which is never shown.
+      if (s.RedrawHotSpotRow < 0)
+        NewHotSpot();
+      else
+        RedrawHotSpot();
     } else {
       repaint = true;
     }
@@ -140,6 +142,40 @@ void AuthoringMode::ShowLinkDialog() {
     AnswerLinkDialog(dialog);
   else
     dialog.exec();
+}
+
+void AuthoringMode::RedrawHotSpot() {
+  Settings& s = settings();
+  Pages& p = pages_;
+  HotList& list = HotListWindow();
+  HotListTable& rows = *list.lbHot;
+  const int row = s.HotListSelectedRow;
+  if (row < 0 || row >= rows.ListCount()) return;
+  const auto setRect = [&](int left, int top, int width, int height) {
+    rows.SetCell(row, 2, QString::number(left));
+    rows.SetCell(row, 3, QString::number(top));
+    rows.SetCell(row, 4, QString::number(width));
+    rows.SetCell(row, 5, QString::number(height));
+  };
+  setRect(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight);
+  if (rows.Cell(row, 1).compare(QLatin1String("IPVB"), Qt::CaseInsensitive) != 0) return;
+  s.HotLinkText = rows.Cell(row, 6);
+  s.IPVBoxChanged = false;
+  ProcessIPVBox(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight);
+  if (s.IPVBoxChanged) {
+    // The file still describes the old rectangle: so does the row again.
+    s.DrawStartY = s.RedrawHotTop;
+    s.DrawStartX = s.RedrawHotLeft;
+    s.DrawWidth = s.RedrawHotWidth;
+    s.DrawHeight = s.RedrawHotHeight;
+    setRect(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight);
+    p.setCursor(Qt::ArrowCursor);
+    s.IPVBoxChanged = false;
+  }
+  const QColor colour = s.SelectedHotSpot == row ? QColor(53, 253, 79) : QColor(1, 118, 16);
+  p.hotspots().ADrawPermRect(rows.Cell(row, 2).toInt(), rows.Cell(row, 3).toInt(), rows.Cell(row, 4).toInt(),
+                             rows.Cell(row, 5).toInt(), colour);
+  list.StopRedrawHotSpot();
 }
 
 void AuthoringMode::NewHotSpot() {

@@ -51,6 +51,10 @@ class AuthoringMode {
  private:
   void SetFileMenu();
   void NewHotSpot();
+  // The release of a re-draw: the listed row HotListSelectedRow takes the drawn
+  // rectangle; an in-place box rewrites its link file, or takes its old rectangle back
+  // (RedrawHot*) when the author keeps the file. Nothing on screen starts a re-draw.
+  void RedrawHotSpot();
   void PlaceNewHotSpot();
   void ShowLinkDialog();
 

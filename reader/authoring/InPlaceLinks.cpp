@@ -25,8 +25,8 @@ InPlaceLinkFile InPlaceFileFor(const QString& link, int curPage) {
 
 QString WebName(const QString& link) {
   QString name = link;
-  name.remove(QStringLiteral("https:///"));
-  name.remove(QStringLiteral("http:/"));
+  name.remove(QStringLiteral("https:///"), Qt::CaseInsensitive);
+  name.remove(QStringLiteral("http:/"), Qt::CaseInsensitive);
   name.replace(QLatin1Char('/'), QLatin1Char('-'));
   return QString::fromLatin1(QUrl::toPercentEncoding(name));
 }

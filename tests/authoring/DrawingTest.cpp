@@ -216,6 +216,58 @@ TEST_F(Drawing, InPlaceLinkFilesAskBeforeReplacingAndStayInTheBookFolder) {
   EXPECT_EQ(list().windowTitle(), QStringLiteral("page4.dat"));
 }
 
+TEST_F(Drawing, ARedrawnRowTakesTheNewRectangleAndAKeptBoxFileKeepsTheOld) {
+  Settings& s = settings();
+  s.IPSizingMode = 2;  // a fixed 320 x 240 for video boxes
+  rows().AddRow({"2", "IPVB", "40", "120", "320", "240", "clip.mov", ""});
+  rows().AddRow({"3", "IPVB", "5", "6", "70", "80", "https://x.org/a.htm", ""});
+  book.WriteBookFile(QStringLiteral("clip.ipv"), "IPV|40|120|320|240|clip.mov|");
+  struct Row {
+    const char* name;
+    int row;
+    platform::Answer overwrite;
+    QStringList cells;   // cells 2 to 5 afterwards
+    const char* file;    // the video box's link file afterwards
+  } rows_[] = {
+      {"a HOT row", 0, platform::Answer::Ok, {"100", "200", "80", "30"}, "IPV|40|120|320|240|clip.mov|"},
+      {"a video box, overwritten", 1, platform::Answer::Ok, {"100", "200", "320", "240"},
+       "IPV|100|200|320|240|clip.mov|"},
+      {"a video box, kept", 1, platform::Answer::Cancel, {"40", "120", "320", "240"}, "IPV|100|200|320|240|clip.mov|"},
+      {"a web box keeps the drawn size", 2, platform::Answer::Ok, {"100", "200", "80", "30"},
+       "IPV|100|200|320|240|clip.mov|"},
+  };
+  for (const Row& r : rows_) {
+    SCOPED_TRACE(r.name);
+    if (r.row == 1) book.WriteBookFile(QStringLiteral("clip.ipv"), r.overwrite == platform::Answer::Ok
+                                                                      ? "IPV|40|120|320|240|clip.mov|"
+                                                                      : "IPV|100|200|320|240|clip.mov|");
+    rows().SetCell(1, 2, QStringLiteral("40"));
+    rows().SetCell(1, 3, QStringLiteral("120"));
+    const int count = rows().ListCount();
+    host.host.messages.clear();
+    host.host.msgBoxAnswers = {r.overwrite};
+    s.RedrawHotSpotRow = s.HotListSelectedRow = r.row;
+    s.RedrawHotLeft = rows().Cell(r.row, 2).toInt();
+    s.RedrawHotTop = rows().Cell(r.row, 3).toInt();
+    s.RedrawHotWidth = rows().Cell(r.row, 4).toInt();
+    s.RedrawHotHeight = rows().Cell(r.row, 5).toInt();
+    bool picker = false;
+    Draw(100, 200, 80, 30, [&picker](GetLink&) { picker = true; });
+    EXPECT_FALSE(picker);
+    EXPECT_EQ(rows().ListCount(), count);
+    EXPECT_EQ(rows().Row(r.row).mid(2, 4), r.cells);
+    EXPECT_EQ(ReadBookFile("clip.ipv"), QByteArray(r.file));
+    EXPECT_EQ(host.host.messages.size(), r.row == 1 ? 1 : 0);
+    EXPECT_FALSE(s.IPVBoxChanged);
+    EXPECT_EQ(s.RedrawHotSpotRow, -2);
+    EXPECT_EQ(s.HotListSelectedRow, -2);
+    EXPECT_EQ(p().cursor().shape(), Qt::ArrowCursor);
+  }
+  // The web box wrote its own link file with the drawn rectangle; nothing else was written.
+  EXPECT_TRUE(ReadBookFile("p4https%3A--x.org-a.htm.ipw").startsWith("IPW|100|200|80|30|"));
+  EXPECT_EQ(ReadBookFile("page4.dat"), QByteArray("HOT|10|10|50|20|12.pag||\r\n"));
+}
+
 TEST_F(Drawing, ThePickerPreselectsListsAndHandsBack) {
   for (const char* f : {"b.mov", "a.avi", "c.wmv", "notes.txt", "D.AVI"}) book.WriteBookFile(QString::fromLatin1(f), "x");
   Settings& s = settings();

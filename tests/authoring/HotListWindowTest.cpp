@@ -174,7 +174,8 @@ TEST(InPlaceLinks, SizingKindsAndNames) {
   } kinds[] = {{"Clip.MoV", "IPV", "Clip.ipv"},       {"a.mp4", "IPV", "a.ipv"},
                {"anim.kts", "IPS", "anim.ips"},       {"movie.SWF", "IPS", "movie.ips"},
                {"https:///x/y", "IPW", "p12x-y.ipw"}, {"https://x.org/y", "IPW", "p12https%3A--x.org-y.ipw"},
-               {"abc", "IPW", "p12abc.ipw"}};
+               {"abc", "IPW", "p12abc.ipw"},          {"HTTP://a/b.htm", "IPW", "p12-a-b.htm.ipw"},
+               {"HTTPS:///x", "IPW", "p12x.ipw"}};
   for (const auto& k : kinds) {
     const authoring::InPlaceLinkFile f = authoring::InPlaceFileFor(QString::fromLatin1(k.link), 12);
     EXPECT_EQ(f.tag, QLatin1String(k.tag)) << k.link;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include "BookFixture.h"
 #include "LoopbackServer.h"
 #include "app/App.h"
+#include "authoring/AuthoringMode.h"
+#include "authoring/HotList.h"
+#include "authoring/HotListTable.h"
 #include "menus/AboutWindow.h"
 #include "menus/MenuHandlers.h"
 #include "menus/MyMenuBar.h"
@@ -186,10 +190,19 @@ TEST_F(MenuItems, ChapterItemsCountFromTheFrontMatterAndStayInTheBook) {
       menus().mnuChap_Action(QString::fromLatin1(c.tag));
     EXPECT_EQ(pages->CurPage, c.page ? c.page : -1);
   }
-  // In authoring mode the page's hot-list is saved before the jump.
+  // In authoring mode the page's hot-list is saved before the jump, into the page left.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Book")));
+  settings().ProgramFolder = platform::FolderItem(dir.path());
+  settings().BookFileName = QStringLiteral("Book");
   settings().AuthoringMode = true;
+  pages->CurPage = 7;
+  pages->authoring().HotListWindow().lbHot->AddRow({"1", "HOT", "1", "2", "3", "4", "x.pag", ""});
   menus().mnuChap_Action(QStringLiteral("2"));
   EXPECT_EQ(pages->CurPage, 14);
+  QFile saved(dir.path() + QStringLiteral("/Book/page7.dat"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().startsWith("HOT|1|2|3|4|x.pag|"));
 }
 
 TEST_F(MenuItems, WebAndHelpItemsOpenTheirAddresses) {

@@ -144,6 +144,7 @@ TEST_F(Messages, AnAnswerCarriesTheEncipheredIdAndItsButtonsFollowTheNumber) {
   SendMessage& w = Open();
   w.efInstructor->setText(QStringLiteral("prof1"));
   Type(w.efQNum, Qt::Key_Minus, QStringLiteral("-"));
+  EXPECT_TRUE(w.efQNum->text().isEmpty());  // the hyphen was refused
   w.efQNum->setText(QStringLiteral("12345"));
   w.tmrCheckSendMessage_Action();
   EXPECT_FALSE(w.pbAnswer[2]->isEnabled());
