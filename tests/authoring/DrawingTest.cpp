@@ -268,6 +268,43 @@ TEST_F(Drawing, ARedrawnRowTakesTheNewRectangleAndAKeptBoxFileKeepsTheOld) {
   EXPECT_EQ(ReadBookFile("page4.dat"), QByteArray("HOT|10|10|50|20|12.pag||\r\n"));
 }
 
+TEST_F(Drawing, AnswerFieldsTakeTheReferenceHeightWithinFivePixels) {
+  Settings& s = settings();
+  const struct {
+    int reference;
+    const char* tag;  // the kind picked last
+    int drawn, height, referenceAfter;
+  } cases[] = {
+      {0, "TXT", 24, 24, 24},  {30, "TXT", 25, 30, 30},  {30, "TXTB", 35, 30, 30}, {30, "QCM", 24, 24, 30},
+      {30, "TXTC", 36, 36, 30}, {30, "HOT", 25, 25, 30}, {30, "", 25, 25, 30},      {0, "HOT", 25, 25, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.reference << " " << c.tag << " " << c.drawn);
+    p().LastQCHeight = c.reference;
+    s.HotLinkTypeTag = QString::fromLatin1(c.tag);
+    s.HotLinkText.clear();
+    s.DrawStartX = 40;
+    s.DrawStartY = 50;
+    s.DrawWidth = 60;
+    s.DrawHeight = c.drawn;
+    QString listed;
+    p().authoring().AnswerLinkDialog = [&](GetLink&) { listed = rows().Cell(rows().ListCount() - 1, 5); };
+    p().authoring().NewHotSpot();
+    EXPECT_EQ(listed.toInt(), c.height);
+    EXPECT_EQ(p().LastQCHeight, c.referenceAfter);
+  }
+}
+
+TEST_F(Drawing, AWebBoxLinkTooLongForAFileNameSaysSoAndKeepsTheRow) {
+  rows().AddRow({"2", "IPVB", "1", "2", "3", "4", "", ""});
+  settings().HotLinkText = QStringLiteral("http://x.org/") + QString(300, QLatin1Char('a'));
+  p().authoring().ProcessIPVBox(1, 2, 100, 100);
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_TRUE(host.host.messages[0].text.startsWith(QStringLiteral("Could not write file: ")));
+  EXPECT_EQ(rows().Cell(1, 1), QStringLiteral("IPVB"));
+  EXPECT_EQ(QDir(book.path()).entryList({QStringLiteral("*.ipw")}), QStringList());
+}
+
 TEST_F(Drawing, ThePickerPreselectsListsAndHandsBack) {
   for (const char* f : {"b.mov", "a.avi", "c.wmv", "notes.txt", "D.AVI"}) book.WriteBookFile(QString::fromLatin1(f), "x");
   Settings& s = settings();

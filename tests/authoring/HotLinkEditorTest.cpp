@@ -8,6 +8,7 @@
 
 #include "AuthoringFixture.h"
 #include "authoring/GetLinkVLF.h"
+#include "authoring/HotLinkComposer.h"
 #include "hotspots/HotspotLoader.h"
 #include "platform/Volume.h"
 #include "window/Controls.h"
@@ -559,6 +560,39 @@ TEST_F(HotLinkEditor, TheVideoCaptureWritesAWrapperPageOnlyForAPlayerOfTheSite) 
   g.pbBrowse_Action(7);
   EXPECT_EQ(g.result(), QDialog::Rejected);
   EXPECT_FALSE(QFile::exists(bookPath("yt2.htm")));
+}
+
+
+// Each kind as the window itself sets it: the type tag, the extension and the kind, and
+// the composer's copy of the tags agrees with the window.
+TEST_F(HotLinkEditor, EveryKindSetsTheTagAndExtensionOfItsTable) {
+  AllOn();
+  Settings& s = settings();
+  const struct {
+    const char* tag;
+    const char* extension;
+  } kinds[GetLinkVLF::kKinds] = {
+      {"", ""},           {".pag", ".pag"}, {".def", ".def"}, {".web", ".web"}, {"VID", ".avi"},
+      {"IPV", ".ipv"},    {"SWF", ".swf"},  {"IPW", ".ipw"},  {"KTS", ".kts"},  {"IPS", ".ips"},
+      {"LAB", ".lab"},    {"QIZ", ".qiz"},  {"TXT", "TXT"},   {"TXTB", "TXTB"}, {"TXTC", "TXTC"},
+      {"CHK", "CHK"},     {"CHKB", "CHKB"}, {"CHKC", "CHKC"}, {"ISU", "ISU"},   {"SAV", "SAV"},
+      {"KEY", "KEY"},     {"WAV", ".wav"},
+      {"", ".wav"},  // the MIDI kind keeps the extension of the pick before it (21 here)
+      {"IPVB", ".avi"},   {"HTM", ".htm"},  {"QIZ", ".qiz"},  {".wrf", ".wrf"}, {".msg", ".msg"},
+      {".cpy", ".cpy"},   {"QCM", "QCM"},   {".vlp", ".vlp"}, {".img", ".img"}, {".tmr", ".tmr"},
+  };
+  GetLinkVLF& g = Open();
+  for (int k = 0; k < GetLinkVLF::kKinds; ++k) {
+    SCOPED_TRACE(k);
+    s.HotLinkTypeTag = QStringLiteral("old");
+    g.SelectKind(k);
+    EXPECT_EQ(s.HotLinkTypeTag, QLatin1String(kinds[k].tag));
+    EXPECT_EQ(g.LinkExtension, QLatin1String(kinds[k].extension));
+    EXPECT_EQ(s.HotLinkType, k);
+    EXPECT_EQ(g.LinkType, k);
+    EXPECT_EQ(authoring::HotLinkKindTag(k), s.HotLinkTypeTag);
+  }
+  g.StopClipWatching();
 }
 
 }  // namespace

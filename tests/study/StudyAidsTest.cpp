@@ -169,6 +169,7 @@ TEST_F(StudyAidsTest, TheGlossaryTakesTermsLongerThanWhatMayBeTyped) {
                                              QStringLiteral("y|second.|2|\r\n"))
                                                 .toUtf8());
   study().LoadKeyTerms();
+  settings().ShowPageRefs = false;
   std::unique_ptr<Glossary> g(NewGlossaryWindow(p()));
   g->lsTerms->setCurrentRow(1);
   g->lsTerms_CellClick(1, 0);
@@ -177,6 +178,8 @@ TEST_F(StudyAidsTest, TheGlossaryTakesTermsLongerThanWhatMayBeTyped) {
   EXPECT_EQ(g->stDef->text(), QStringLiteral("second."));
   g->Event_KeyDown(QString(QChar(13)));
   EXPECT_EQ(g->stTerm->text(), stem + QStringLiteral("y"));
+  // Without page references the reference line never gets a text.
+  EXPECT_TRUE(g->stPageRef->text().isEmpty());
   // Typing stops at 50 characters.
   g->efTerm->clear();
   g->efTerm->setFocus();
@@ -407,6 +410,15 @@ TEST_F(StudyAidsTest, TheBookmarkReopensTheBookOnItsPageAndOneBeyondTheBookIsIgn
   p().display().GoOpenToPage();
   EXPECT_EQ(p().BookMarkPage, 30);
   EXPECT_EQ(p().CurPage, 1);
+
+  // Bookmarks off: the file is not read, and the book opens at its opening page.
+  WriteFile(mark, "12\n");
+  s.AllowBookmarks = false;
+  p().BookMarkPage = 0;
+  p().display().GoOpenToPage();
+  EXPECT_EQ(p().BookMarkPage, 0);
+  EXPECT_EQ(p().CurPage, 5);
+  s.AllowBookmarks = true;
 
   // With Preferences not writable, Documents holds the bookmark.
   s.PrefsFolderWritable = false;
