@@ -10,6 +10,7 @@
 #include "display/PageDisplay.h"
 #include "hotspots/HotspotLoader.h"
 #include "window/ControlDesign.h"
+#include "window/Controls.h"
 
 namespace {
 
@@ -303,6 +304,47 @@ TEST_F(Drawing, AWebBoxLinkTooLongForAFileNameSaysSoAndKeepsTheRow) {
   EXPECT_TRUE(host.host.messages[0].text.startsWith(QStringLiteral("Could not write file: ")));
   EXPECT_EQ(rows().Cell(1, 1), QStringLiteral("IPVB"));
   EXPECT_EQ(QDir(book.path()).entryList({QStringLiteral("*.ipw")}), QStringList());
+}
+
+TEST_F(Drawing, ANewAnswerFieldOrIssueFrameIsPlacedAtTheZoomAndScroll) {
+  Settings& s = settings();
+  s.ZoomFactor = 2;
+  p().LeftOffset = 30;
+  p().TopOffset = 64;
+  p().PageOriginTop = WindowTop(p().Page);
+  for (EditFieldTag* f : p().txtAnswer) f->setVisible(false);
+  for (CanvasTag* c : p().Issues) c->setVisible(false);
+  const auto bounds = [](const QWidget* w) { return QRect(WindowLeft(w), WindowTop(w), w->width(), w->height()); };
+  const auto place = [&](const char* tag) {
+    rows().AddRow({QString::number(rows().ListCount() + 1), QString(), "10", "20", "30", "15"});
+    s.HotLinkTypeTag = QString::fromLatin1(tag);
+    s.HotLinkText = QStringLiteral("ans");
+    s.DrawStartX = 10;
+    s.DrawStartY = 20;
+    s.DrawWidth = 30;
+    s.DrawHeight = 15;
+    p().authoring().PlaceNewHotSpot();
+  };
+  place("TXT");
+  EXPECT_EQ(bounds(p().txtAnswer[0]), QRect(20 + 30, 40 + 64 - 2, 61, 32));
+  EXPECT_EQ(p().txtAnswer[0]->text(), QStringLiteral("ans"));
+  place("ISU");
+  EXPECT_EQ(bounds(p().Issues[0]), QRect(50, 102, 66, 36));
+  // The page scrolled up by 120: the field follows it.
+  SetWindowTop(p().Page, p().PageOriginTop - 120);
+  place("TXT");
+  EXPECT_EQ(bounds(p().txtAnswer[1]), QRect(50, 102 - 120, 61, 32));
+  // Every field in use: the row is completed, no field moves.
+  QList<QRect> before;
+  for (EditFieldTag* f : p().txtAnswer) {
+    f->setVisible(true);
+    before << bounds(f);
+  }
+  place("TXT");
+  const int last = rows().ListCount() - 1;
+  EXPECT_EQ(rows().Cell(last, 1), QStringLiteral("TXT"));
+  EXPECT_EQ(rows().Cell(last, 6), QStringLiteral("ans"));
+  for (int i = 0; i < int(p().txtAnswer.size()); ++i) EXPECT_EQ(bounds(p().txtAnswer[i]), before[i]) << i;
 }
 
 TEST_F(Drawing, ThePickerPreselectsListsAndHandsBack) {

@@ -509,8 +509,8 @@ TEST_F(Windows, TheActivityPlayerOpensPlacesScrollsAndResizes) {
   w.SetSize(10, 5);
   EXPECT_EQ(w.size(), QSize(64, 64));
   EXPECT_EQ(w.minimumSize(), w.maximumSize());
-  EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   w.close();
   App::DoEvents();
 }
