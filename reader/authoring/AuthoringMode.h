@@ -48,14 +48,17 @@ class AuthoringMode {
   // The link dialog is shown modally; a test installs this to answer it instead.
   std::function<void(GetLink&)> AnswerLinkDialog;
 
- private:
-  void SetFileMenu();
+  // The release of a new rectangle: its hot-list row (an answer field's height kept to
+  // the reference height), the link dialog, then the new hotspot placed by its kind.
   void NewHotSpot();
+  void PlaceNewHotSpot();
   // The release of a re-draw: the listed row HotListSelectedRow takes the drawn
   // rectangle; an in-place box rewrites its link file, or takes its old rectangle back
   // (RedrawHot*) when the author keeps the file. Nothing on screen starts a re-draw.
   void RedrawHotSpot();
-  void PlaceNewHotSpot();
+
+ private:
+  void SetFileMenu();
   void ShowLinkDialog();
 
   Pages& pages_;

@@ -11,6 +11,7 @@
 #include "hotspots/HotspotLoader.h"
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
+#include "window/Timer.h"
 
 namespace {
 
@@ -345,6 +346,45 @@ TEST_F(Drawing, ANewAnswerFieldOrIssueFrameIsPlacedAtTheZoomAndScroll) {
   EXPECT_EQ(rows().Cell(last, 1), QStringLiteral("TXT"));
   EXPECT_EQ(rows().Cell(last, 6), QStringLiteral("ans"));
   for (int i = 0; i < int(p().txtAnswer.size()); ++i) EXPECT_EQ(bounds(p().txtAnswer[i]), before[i]) << i;
+}
+
+TEST_F(Drawing, TheHotListGoesBesideTheReaderAndTheRefreshFollowsTheMode) {
+  Settings& s = settings();
+  const int W = list().width();
+  const int A = s.ScreenAvailWidth;
+  const int fits = A - W - 100, past = A - W + 50;  // right edges of the reader window
+  const struct {
+    int right;
+    int savedLeft;
+    const char* version;
+    int left;  // 0: the reader's right edge plus the gap
+    int gap;
+  } cases[] = {
+      {fits, 0, "Linux", 0, 10},  {fits, 0, "Win7", 0, 20},  {fits, 0, "Win8", 0, 20},
+      {past, 0, "Linux", A - W, 0},  // pulled back to end at the available width
+      {fits, 50, "Linux", 0, 10},    // saved left of the reader, room on its right
+      {past, 50, "Win7", 50, 0},     // no room: where it was saved
+      {fits, fits + 30, "Linux", fits + 30, 0}, {fits, -5, "Linux", 0, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.right << " " << c.savedLeft << " " << c.version);
+    p().authoring().SwitchbtnProcess();  // leave
+    ASSERT_FALSE(s.AuthoringMode);
+    EXPECT_EQ(p().tmrMacRefresh->Mode(), 0);
+    EXPECT_FALSE(s.KeyPollingOff);
+    p().setGeometry(c.right - 400, 40, 400, 500);
+    App::DoEvents();
+    const int R = p().x() + p().width();
+    s.HotListWindowLeft = c.savedLeft;
+    s.HotListWindowTop = 0;
+    s.WindowsVersion = QString::fromLatin1(c.version);
+    p().authoring().SwitchbtnProcess();  // enter
+    ASSERT_TRUE(s.AuthoringMode);
+    EXPECT_EQ(list().x(), c.left ? c.left : R + c.gap);
+    if (c.savedLeft <= 0) EXPECT_EQ(list().y(), p().y());
+    EXPECT_EQ(p().tmrMacRefresh->Mode(), 2);
+    EXPECT_TRUE(s.KeyPollingOff);
+  }
 }
 
 TEST_F(Drawing, ThePickerPreselectsListsAndHandsBack) {

@@ -557,6 +557,47 @@ TEST_F(StudyAidsTest, InstructorFilesAreAskedForByTheIdAsItStands) {
   }
 }
 
+TEST_F(StudyAidsTest, TheSearchWindowsChoiceIsTheLastClickOrNone) {
+  settings().SearchIndex =
+      study::NormaliseSearchText(QStringLiteral("header\n<[Page 49\nrock front\n<[Page 54\nrock two\n"));
+  settings().VLFFileName = QStringLiteral("Book.vlf3");
+  WritePages(60);
+  p().FMPages = 52;
+  struct Case {
+    const char* name;
+    std::function<void(::Search&)> step;
+    int page;  // where the reader ends; 3 is where it was
+  } cases[] = {
+      // A front-matter row beyond the labels the page field reads cancels an earlier click.
+      {"2, then FM 49, Continue",
+       [](::Search& w) {
+         ASSERT_EQ(w.RowCount(), 2);
+         EXPECT_EQ(w.Cell(0, 0), QStringLiteral("FM 49"));
+         w.lbPages_CellClick(1, 0);
+         w.lbPages_CellClick(0, 0);
+         w.pbContinue->click();
+       },
+       3},
+      {"a click, then Cancel",
+       [](::Search& w) {
+         w.lbPages_CellClick(1, 0);
+         w.pbCancel->click();
+         EXPECT_EQ(settings().SearchPage, 0);
+         EXPECT_TRUE(settings().SearchRomanPage.isEmpty());
+       },
+       3},
+      {"a double click", [](::Search& w) { w.lbPages_DoubleClick(1); }, 54},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p().CurPage = 3;
+    p().tfSearch->setText(QStringLiteral("rock"));
+    WhenModal<::Search>(c.step);
+    EXPECT_TRUE(study().tfSearch_KeyDown(QString(QChar(13))));
+    EXPECT_EQ(p().CurPage, c.page);
+  }
+}
+
 TEST_F(StudyAidsTest, AResultListOfManyHitsFillsAtOnce) {
   QStringList lines{QStringLiteral("header")};
   for (int page = 1; page <= 2000; ++page) {
