@@ -26,8 +26,8 @@ class FlashRolvy : public QWidget {
   Timer* CheckExitTimer = nullptr;
 
   // The place of the window's content on the screen and its size (64 to 32000 pixels
-  // each way). The person cannot resize it; a new size keeps the scroll bar at the right edge, as tall as the window,
-  // and the viewer at the top.
+  // each way). The person cannot resize it; a new size keeps the scroll bar at the right
+  // edge, as tall as the window, and the viewer at the top.
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Width() const { return width(); }

@@ -198,6 +198,13 @@ TEST_F(Files, AWebBookFetchesAPictureTheCacheLacks) {
   // Once in the cache it is not fetched again.
   Click(QStringLiteral("basalt.png.img"));
   EXPECT_EQ(server.Requests(QStringLiteral("/book/basalt.png")), 1);
+
+  // A local web page of the book is fetched the same way before it is opened.
+  server.Serve(QStringLiteral("/book/rocks.htm"), "<p>rocks</p>");
+  Click(QStringLiteral("rocks.htm.web"));
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/rocks.htm")), 1);
+  EXPECT_EQ(Read(bookPath(QStringLiteral("rocks.htm"))), QByteArray("<p>rocks</p>"));
+  EXPECT_EQ(h().openedUrls.value(0), QUrl::fromLocalFile(bookPath(QStringLiteral("rocks.htm"))));
 }
 
 }  // namespace
