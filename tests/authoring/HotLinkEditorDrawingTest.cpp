@@ -112,4 +112,31 @@ TEST_F(EditorDrawing, WhatTheEditorHandsBackIsSavedAndReadBackAsTheLinkAClickRun
   }
 }
 
+
+TEST_F(EditorDrawing, AStampedHotspotIsSavedWithThePicturesSizeOnceOnRelease) {
+  QImage star(24, 18, QImage::Format_ARGB32);
+  star.fill(Qt::yellow);
+  ASSERT_TRUE(star.save(bookPath(QStringLiteral("star.png")), "PNG"));
+  AnswerHotLinkEditor = [](GetLinkVLF& g) {
+    g.SelectKind(1);
+    g.efLinkGotPage->setText("12");
+    g.cbxStamp->setEditText("star.png");
+    g.pbOK->click();
+  };
+  Draw(100, 40, 80, 30);
+  // The release saved the page's file, the stamp's row taking the picture's size.
+  const QList<hotspots::HotSpotRecord> records =
+      hotspots::ParseRecords(QString::fromUtf8(ReadBookFile("page4.dat")).trimmed());
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_EQ(records[0].Stamp, "star.png");
+  EXPECT_EQ(records[0].Width, "24");
+  EXPECT_EQ(records[0].Height, "18");
+  EXPECT_TRUE(p().CurStampFile.isEmpty());
+  EXPECT_TRUE(settings().AuthoringMode);
+  // A later release saves nothing more.
+  book.WriteBookFile(QStringLiteral("page4.dat"), "changed");
+  p().authoring().tmrDrawHot_Action();
+  EXPECT_EQ(ReadBookFile("page4.dat"), QByteArray("changed"));
+}
+
 }  // namespace
