@@ -387,6 +387,67 @@ TEST_F(Drawing, TheHotListGoesBesideTheReaderAndTheRefreshFollowsTheMode) {
   }
 }
 
+TEST_F(Drawing, EachPickerKindHasItsCaptionTagPromptAndInput) {
+  enum Input { Field, Choice, None };
+  const QString answers = QStringLiteral("Enter the correct answer(s), using ^ between possible correct answers.");
+  const struct {
+    const char* caption;
+    const char* tag;
+    const char* extension;
+    QString prompt;
+    Input input;
+  } kinds[GetLink::kKinds] = {
+      {"Manual", "", "", "Enter the manual link below.", Field},
+      {"PAG Goto Page", ".pag", ".pag", "Enter the page number to jump to below.", Field},
+      {"DEF Popup", ".def", ".def", "Type the term to link to below.", Choice},
+      {"WEB Link", ".web", ".web", "Enter the URL below.", Field},
+      {"AVI/WMV Video", "VID", ".avi", "Enter the video filename below.", Choice},
+      {"IPV Inplace video", "IPV", ".ipv", "Enter the name of the IPV file below.", Choice},
+      {"SWF Flash", "SWF", ".swf", "Enter the name of the SWF file below.", Choice},
+      {"IPW Inplace Web", "IPW", ".ipw", "Enter the name of the IPW file below.", Choice},
+      {"KTS Anim", "KTS", ".kts", "Enter the name of the KTS file below.", Choice},
+      {"IPS Inplace Anim", "IPS", ".ips", "Enter the name of the IPS file below.", Choice},
+      {"LAB Lab", "LAB", ".lab", "Enter the LAB file below.", Choice},
+      {"QIZ Quiz", "QIZ", ".qiz", "Enter the name of hte QIZ or QZ2 file below.", Choice},
+      {"DidorAriduA", "TXT", "TXT", answers, Field},
+      {"DidorAriduB", "TXTB", "TXTB", answers, Field},
+      {"DidorAriduC", "TXTC", "TXTC", answers, Field},
+      {"CheckQCA", "CHK", "CHK", "Enter the result title for DidorAridu A questions.", Field},
+      {"CheckQCB", "CHKB", "CHKB", "Enter the result title for DidorAridu B questions.", Field},
+      {"CheckQCC", "CHKC", "CHKC", "Enter the result title for DidorAridu C questions.", Field},
+      {"IssueAnswer", "ISU", "ISU", "An set of Issue response buttons will be placed in the specified location.", None},
+      {"IssueSave", "SAV", "SAV", "This hotspot  will save Issue responses.", None},
+      {"KeyTermsPage", "KEY", "KEY", "This page will be formatted as a key terms page.", None},
+      {"WAV Audio", "WAV", ".wav", "Enter the name of the WAV file below.", Choice},
+      {"MID MIDI Audio", "MID", ".mid", "Enter the name of the MID file below.", Choice},
+  };
+  GetLink g(p());
+  g.Event_Open();
+  for (int k = 0; k < GetLink::kKinds; ++k) {
+    SCOPED_TRACE(k);
+    g.rbLinkType[k]->setChecked(true);
+    EXPECT_EQ(g.rbLinkType[k]->text(), QLatin1String(kinds[k].caption));
+    EXPECT_EQ(settings().HotLinkTypeTag, QLatin1String(kinds[k].tag));
+    EXPECT_EQ(g.LinkExtension, QLatin1String(kinds[k].extension));
+    EXPECT_EQ(g.stPrompt->text(), kinds[k].prompt);
+    EXPECT_EQ(!g.efLink->isHidden(), kinds[k].input == Field);
+    EXPECT_EQ(!g.cbxSelect->isHidden(), kinds[k].input == Choice);
+  }
+  EXPECT_EQ(g.efLink->text(), QStringLiteral("KEY"));  // kind 20 leaves its text in the hidden field
+
+  // In-place video lists animation boxes too only when Flash is enabled.
+  book.WriteBookFile(QStringLiteral("a.ipv"), "x");
+  book.WriteBookFile(QStringLiteral("b.ips"), "x");
+  for (bool flash : {false, true}) {
+    settings().IPFlashEnabled = flash;
+    GetLink picker(p());
+    picker.Event_Open();
+    picker.rbLinkType[5]->setChecked(true);
+    EXPECT_GE(picker.cbxSelect->findText(QStringLiteral("a.ipv")), 0) << flash;
+    EXPECT_EQ(picker.cbxSelect->findText(QStringLiteral("b.ips")) >= 0, flash);
+  }
+}
+
 TEST_F(Drawing, ThePickerPreselectsListsAndHandsBack) {
   for (const char* f : {"b.mov", "a.avi", "c.wmv", "notes.txt", "D.AVI"}) book.WriteBookFile(QString::fromLatin1(f), "x");
   Settings& s = settings();
