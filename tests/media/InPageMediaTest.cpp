@@ -287,7 +287,7 @@ TEST_F(InPage, WebBoxTargetsAreAddressesOrFilesOfTheBook) {
   };
   for (const FileRow& r : files) {
     const QUrl url = inPage().TargetUrl(r.target);
-    EXPECT_EQ(url.isValid() ? QDir::cleanPath(url.toLocalFile()) : QString(), QDir::cleanPath(r.file)) << r.target;
+    EXPECT_EQ(url.isValid() ? QDir::cleanPath(url.toLocalFile()) : QString(), QDir::cleanPath(r.file)) << r.target.toStdString();
   }
   // A refused target empties a reused box rather than leaving the last page in it.
   WriteBookFile(QStringLiteral("good.ipw"), "IPW|1|1|10|10|x.htm\n");
