@@ -221,7 +221,9 @@ AppendOutcome AppendTrackingRecord(const QString& path, const QString& record, Q
   } else if (read.status == ReadStatus::Empty) {
     text = s.StudentHeader + record;
   } else if (read.status == ReadStatus::Unavailable || read.status == ReadStatus::Missing) {
-    return fail(AppendOutcome::Refused, QStringLiteral("The tracking file ") + shown + QStringLiteral(" was not found."));
+    // Unavailable: the file the pointer names went while this one was being looked at.
+    const QString gone = read.status == ReadStatus::Missing ? shown : QDir::toNativeSeparators(ReadPointer().location);
+    return fail(AppendOutcome::Refused, QStringLiteral("The tracking file ") + gone + QStringLiteral(" was not found."));
   } else {
     return fail(AppendOutcome::Refused, QStringLiteral("The file ") + shown +
                                             QStringLiteral(" does not read as a tracking file."));

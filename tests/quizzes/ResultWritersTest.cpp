@@ -133,6 +133,7 @@ TEST_F(ResultWritersTest, TheResultGoesWhereThePointerSaysOrTheStudentIsToldWhyN
       settings().TrackingFilePath = t1;
       settings().TitleID = QStringLiteral("GEO");
       const QByteArray t1Before = Bytes(t1), pointedBefore = Bytes(pointed);
+      const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 
       w.run(*this, QStringLiteral("Rocks"));
 
@@ -147,6 +148,7 @@ TEST_F(ResultWritersTest, TheResultGoesWhereThePointerSaysOrTheStudentIsToldWhyN
         EXPECT_TRUE(message.endsWith(pointed)) << message.toStdString();
       } else {
         EXPECT_EQ(Bytes(pointed), pointedBefore);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), filesBefore);
         EXPECT_TRUE(message.contains(QStringLiteral("Your data could not be saved. ") +
                                      tracking::TargetRefusal(pointed).left(4)))
             << message.toStdString();
