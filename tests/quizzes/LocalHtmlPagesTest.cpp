@@ -17,6 +17,8 @@ class LocalPagesTest : public QuizzesTest {
   void SetUp() override {
     QuizzesTest::SetUp();
     SetSupportBaseFolder(platform::FolderItem(dir.path()));
+    // A copy another test of this run left would be taken as this one's.
+    QDir(SupportCopy().Path()).removeRecursively();
   }
   void TearDown() override {
     SetSupportBaseFolder(platform::FolderItem());

@@ -133,6 +133,9 @@ TEST(SubmissionFormats, ResultText) {
   EXPECT_EQ(ResultText(QStringLiteral("A|L, Jr|S|B|Quiz, \"one\"|1/1/24|1:00|3|4|75.00% |tissue|1/1/24|1:00|1|1|1%"),
                        QStringLiteral("i")),
             head + "|i,B,S,A,\"L, Jr\",\"Quiz, \"\"one\"\"\",1/1/24,1:00,3,4,75.00%");
+  // A quote alone also quotes its cell, so that the service's reader keeps the columns.
+  EXPECT_EQ(ResultText(QStringLiteral("A|L|S|B|\"Big\" quiz|1/1/24|1:00|3|4|75.00%"), QStringLiteral("i")),
+            head + "|i,B,S,A,L,\"\"\"Big\"\" quiz\",1/1/24,1:00,3,4,75.00%");
 }
 
 TEST(SubmissionFormats, MarksOnlyTheScoresThatWereSent) {
