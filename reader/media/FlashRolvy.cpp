@@ -134,7 +134,9 @@ void FlashRolvy::CloseAndSave() {
                           m.possible + QStringLiteral(" questions.") + tracking::Eol() + tracking::Eol() +
                           QStringLiteral("Your score is: ") + m.score + tracking::Eol() + tracking::Eol();
     if (!item.Exists()) {
-      box = lines;
+      // A result meant for a tracking file that is not there is not dropped in silence.
+      box = tracking::EndsInTK4(s.TrackingFilePath) ? lines + tracking::NotSavedLine(tracking::TargetRefusal(path))
+                                                    : lines;
     } else if (possible <= 0 || tracking::PointerFile().IsNull()) {
       box.clear();
     } else if (!tracking::EndsInTK4(s.TrackingFilePath)) {
@@ -144,10 +146,13 @@ void FlashRolvy::CloseAndSave() {
       const QString record =
           tracking::RecordText(tracking::ResultOf(m, s.TitleID + QLatin1Char(' ') + m.title));
       s.TrackingSaveFailed = false;
-      const bool saved = tracking::AppendTrackingRecord(path, record) == tracking::AppendOutcome::Saved;
+      QString cause;
+      const bool saved = tracking::AppendTrackingRecord(path, record, &cause) == tracking::AppendOutcome::Saved;
       box = lines;
       if (saved && !s.TrackingSaveFailed)
         box += QStringLiteral("Your data has been saved in:") + tracking::Eol() + path;
+      else
+        box += tracking::NotSavedLine(cause);
     }
   }
   if (!box.isEmpty()) host.MsgBox(box, platform::Icon::None, platform::Buttons::Ok, s.Message_QC_YourResults);

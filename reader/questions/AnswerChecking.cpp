@@ -1,7 +1,5 @@
 #include "AnswerChecking.h"
 
-#include <QLocale>
-
 #include "tracking/TrackingText.h"
 
 namespace questions {
@@ -53,9 +51,9 @@ SetResult GradeSet(const QList<Answer>& answers) {
   return r;
 }
 
-QString ShortDate(const QDateTime& when) { return QLocale().toString(when.date(), QLocale::ShortFormat); }
+QString ShortDate(const QDateTime& when) { return tracking::RecordDate(when.date()); }
 
-QString ShortTime(const QDateTime& when) { return QLocale().toString(when.time(), QLocale::ShortFormat); }
+QString ShortTime(const QDateTime& when) { return tracking::RecordTime(when.time()); }
 
 SummaryTexts FixedSummaryTexts() {
   return {QStringLiteral("You correctly answered"), QStringLiteral("out of"), QStringLiteral("questions."),

@@ -43,7 +43,8 @@ struct SetResult {
 // Grades the fields of a set in order: fields without a Tag are skipped and left unmarked.
 SetResult GradeSet(const QList<Answer>& answers);
 
-// The short date and time forms of the system, which every tracking entry uses.
+// The date and time forms every tracking entry uses ("3/15/24", "2:05 PM"), whatever the
+// locale.
 QString ShortDate(const QDateTime& when);
 QString ShortTime(const QDateTime& when);
 

@@ -208,23 +208,25 @@ void InPageQuestions::RecordResult(const AnswerSet& set, int correct, int possib
     }
   }
   const QString path = item.AbsolutePath();
-  if (!item.Exists()) {
+  const bool inUse = tracking::EndsInTK4(s.TrackingFilePath);
+  if (!item.Exists() && !inUse) {
     show(summary);
     return;
   }
-  if (!tracking::EndsInTK4(s.TrackingFilePath)) {
+  if (!inUse) {
     show(s.TrackingEnabled ? summary + s.Message_QC_NoTracking : summary);
     return;
   }
   const QString record = tracking::RecordText({set.button->Tag, questions::ShortDate(when),
                                                questions::ShortTime(when), QString::number(correct),
                                                QString::number(possible), score});
-  // The store refuses a file that is not the current tracking file or does not read as
-  // one, so nothing already recorded is written over.
-  if (tracking::AppendTrackingRecord(path, record) == tracking::AppendOutcome::Saved)
+  // The shared writer puts the result into the file the pointer names, and refuses only a
+  // target that is no tracking file; the student is told why.
+  QString cause;
+  if (tracking::AppendTrackingRecord(path, record, &cause) == tracking::AppendOutcome::Saved)
     show(summary + s.Message_QC_YourDataHasBeenSavedIn + Eol() + path);
   else
-    show(summary + QStringLiteral("Your data could not be saved."));
+    show(summary + tracking::NotSavedLine(cause));
 }
 
 void InPageQuestions::cmdCheck_MouseEnter() { SetCursor(Qt::PointingHandCursor); }
@@ -285,11 +287,10 @@ void InPageQuestions::cmdSave_MouseUp(int, int) {
   const QString entry =
       questions::IssueEntry(title, questions::ShortDate(when), questions::ShortTime(when), responses.text);
   const QString yourResults = QStringLiteral("Your Results");
-  if (ReadTrackingFile(QString(), path).isEmpty()) {
-    host.MsgBox(QStringLiteral("Your data could not be saved. ") + ToSaveResultsText(), Icon::None, Buttons::Ok,
-                yourResults);
-  } else if (tracking::EndsInTK4(s.TrackingFilePath)) {
-    if (tracking::AppendTrackingRecord(path, entry) == tracking::AppendOutcome::Saved)
+  QString cause;
+  if (tracking::EndsInTK4(s.TrackingFilePath)) {
+    // The shared writer decides whether the file the pointer names may take the entry.
+    if (tracking::AppendTrackingRecord(path, entry, &cause) == tracking::AppendOutcome::Saved)
       host.MsgBox(QStringLiteral("Your responses have been saved in:") + Eol() + path + Eol() + Eol() +
                       QStringLiteral("Your Issue responses will not be displayed in your tracking report.") + Eol() +
                       Eol() +
@@ -298,8 +299,10 @@ void InPageQuestions::cmdSave_MouseUp(int, int) {
                           "students."),
                   Icon::None, Buttons::Ok, yourResults);
     else
-      host.MsgBox(QStringLiteral("Your data could not be saved.") + ToSaveResultsText(), Icon::None, Buttons::Ok,
-                  yourResults);
+      host.MsgBox(tracking::NotSavedLine(cause) + ToSaveResultsText(), Icon::None, Buttons::Ok, yourResults);
+  } else if (ReadTrackingFile(QString(), path).isEmpty()) {
+    host.MsgBox(QStringLiteral("Your data could not be saved. ") + ToSaveResultsText(), Icon::None, Buttons::Ok,
+                yourResults);
   } else if (s.TrackingEnabled) {
     host.MsgBox(QStringLiteral("Your results have not been saved. You have not selected a Tracking file or you have "
                                "turned tracking off.") +

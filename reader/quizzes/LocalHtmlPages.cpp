@@ -1,6 +1,14 @@
 #include "LocalHtmlPages.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringDecoder>
 #include <QUrl>
+
+#include <unistd.h>
 
 #include "app/App.h"
 #include "platform/Host.h"
@@ -48,6 +56,34 @@ QString FillScoreTemplate(const QString& templ, const QString& title, int correc
   if (byTitleID)
     t = ReplaceAll(t, QStringLiteral("Scores-LocalHTML"), QStringLiteral("Scores-") + NeutralisedText(titleID));
   return t;
+}
+
+QString NonAsciiAsReferences(const QString& text) {
+  QString out;
+  for (const char32_t c : text.toUcs4()) {
+    if (c < 0x80)
+      out += QChar(char16_t(c));
+    else
+      out += QStringLiteral("&#") + QString::number(uint(c)) + QLatin1Char(';');
+  }
+  return out;
+}
+
+QByteArray FillScorePage(const QByteArray& templ, const QString& title, int correct, int possible, bool byTitleID,
+                         const QString& titleID) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString asUtf8 = decoder.decode(templ);
+  bool nonAscii = false;
+  for (const char b : templ)
+    if (uchar(b) >= 0x80) nonAscii = true;
+  static const QRegularExpression declared(QStringLiteral("charset\\s*=\\s*[\"']?utf-8"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  const bool utf8 = !decoder.hasError() && (nonAscii || QString::fromLatin1(templ).contains(declared));
+  if (utf8) return FillScoreTemplate(asUtf8, title, correct, possible, byTitleID, titleID).toUtf8();
+  const QString text = platform::DecodeText(templ, platform::Encoding::Raw);
+  return platform::EncodeText(FillScoreTemplate(text, NonAsciiAsReferences(title), correct, possible, byTitleID,
+                                                NonAsciiAsReferences(titleID)),
+                              platform::Encoding::Raw);
 }
 
 QString RewriteMediaSources(const QString& text, bool testPage, const QString& url) {
@@ -128,12 +164,39 @@ platform::FolderItem& baseOverride() {
   return base;
 }
 
-// The folder that holds the program (a program in a "bin" folder counts from its parent).
-platform::FolderItem baseFolder() {
-  if (!baseOverride().IsNull()) return baseOverride();
+bool (*g_supportWriteCheck)(const platform::FolderItem&) = nullptr;
+
+// The folder beside the program (a program in a "bin" folder counts from its parent).
+platform::FolderItem besideProgram() {
   platform::FolderItem app = platform::FolderItem::ApplicationFolder();
   if (app.Name() == QLatin1String("bin") && !app.Parent().IsNull()) app = app.Parent();
   return app;
+}
+
+// The home copy: "pbrowser" in the program folder (which a folder named on the command
+// line sets), else the one beside the program; the program folder's when neither is there.
+platform::FolderItem homeCopy() {
+  const QString name = QStringLiteral("pbrowser");
+  if (!baseOverride().IsNull()) return baseOverride().Child(name);
+  const platform::FolderItem program = settings().ProgramFolder;
+  const platform::FolderItem inProgram = program.IsNull() ? platform::FolderItem() : program.Child(name);
+  if (!inProgram.IsNull() && inProgram.IsFolder()) return inProgram;
+  const platform::FolderItem beside = besideProgram().Child(name);
+  if (!beside.IsNull() && beside.IsFolder()) return beside;
+  return inProgram.IsNull() ? beside : inProgram;
+}
+
+bool mayWriteHome(const platform::FolderItem& home) {
+  return g_supportWriteCheck ? g_supportWriteCheck(home) : home.IsWriteable();
+}
+
+// A copy made by this user for this user alone: another user's folder, or one that others
+// may write in, could hold pages that are not the book's.
+bool ownPrivateFolder(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid()) return false;
+  const QFile::Permissions others = QFile::WriteGroup | QFile::WriteOther | QFile::ReadGroup | QFile::ReadOther;
+  return !(info.permissions() & others);
 }
 
 const QString kSupportMissing =
@@ -174,12 +237,25 @@ void CopyFolderTree(const platform::FolderItem& source, const platform::FolderIt
   }
 }
 
+void SetSupportWriteCheck(bool (*check)(const platform::FolderItem&)) { g_supportWriteCheck = check; }
+
+platform::FolderItem SupportCopyParent() {
+  const QString path = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  if (path.isEmpty() || !QDir().mkpath(path)) return {};
+  return platform::FolderItem(path);
+}
+
 platform::FolderItem LocateSupportFolder() {
-  const platform::FolderItem home = baseFolder().Child(QStringLiteral("pbrowser"));
-  if (home.Exists() && home.IsFolder() && home.IsWriteable()) return home;
-  const platform::FolderItem temp = platform::TemporaryFolder().Child(QStringLiteral("pbrowser"));
-  if (temp.Exists()) return temp;
-  if (!temp.CreateAsFolder()) return {};
+  const platform::FolderItem home = homeCopy();
+  if (!home.IsNull() && home.Exists() && home.IsFolder() && mayWriteHome(home)) return home;
+  // The copy stays where it is from run to run: the browser keeps the scores of a page
+  // by the page's place.
+  const platform::FolderItem parent = SupportCopyParent();
+  const platform::FolderItem temp = parent.IsNull() ? platform::FolderItem() : parent.Child(QStringLiteral("pbrowser"));
+  if (temp.IsNull()) return {};
+  if (temp.Exists()) return ownPrivateFolder(temp.Path()) ? temp : platform::FolderItem();
+  if (!QDir().mkdir(temp.Path())) return {};
+  QFile::setPermissions(temp.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   if (home.Exists() && home.IsFolder()) {
     for (const platform::FolderItem& item : home.Items()) {
       if (item.IsFolder())
@@ -194,15 +270,18 @@ platform::FolderItem LocateSupportFolder() {
 void ShowQuizScorePage(const QString& title, int correct, int possible) {
   const Settings& s = settings();
   const platform::FolderItem support = LocateSupportFolder();
-  const QString templ = ReadPageText(support.IsNull() ? platform::FolderItem() : support.Child(QStringLiteral("saveitORG.htm")));
-  const QString text = quizzes::FillScoreTemplate(templ, title, correct, possible, s.WebStorageByTitleID, s.TitleID);
+  const platform::FolderItem templFile =
+      support.IsNull() ? platform::FolderItem() : support.Child(QStringLiteral("saveitORG.htm"));
+  const QByteArray templ = templFile.IsNull() || !templFile.Exists() || templFile.IsFolder() ? QByteArray()
+                                                                                             : templFile.ReadAll();
+  const QByteArray bytes = quizzes::FillScorePage(templ, title, correct, possible, s.WebStorageByTitleID, s.TitleID);
   const platform::FolderItem page = support.IsNull() ? platform::FolderItem() : support.Child(QStringLiteral("saveit.htm"));
   if (page.IsNull() || !support.IsFolder()) {
     platform::host().MsgBox(kSupportMissing);
     return;
   }
   // A page that could not be written would show the previous score as this one.
-  if (!WritePageText(page, text)) {
+  if (!page.WriteAllAtomic(bytes + '\n')) {
     platform::host().MsgBox(QStringLiteral("Could not prepare the score page: ") + page.AbsolutePath());
     return;
   }

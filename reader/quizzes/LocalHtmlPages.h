@@ -25,6 +25,15 @@ QString ReplaceAll(const QString& text, const QString& before, const QString& af
 QString FillScoreTemplate(const QString& templ, const QString& title, int correct, int possible, bool byTitleID,
                           const QString& titleID);
 
+// Every character outside ASCII as a numeric character reference ("í" gives "&#237;").
+QString NonAsciiAsReferences(const QString& text);
+// The score page's bytes from the template's: a UTF-8 template (one holding UTF-8 text
+// outside ASCII, or declaring the UTF-8 character set) gets the title as UTF-8; any other
+// keeps its bytes and gets the title's characters outside ASCII as character references,
+// so that the title shows as written whatever the template's character set.
+QByteArray FillScorePage(const QByteArray& templ, const QString& title, int correct, int possible, bool byTitleID,
+                         const QString& titleID);
+
 // The media-source rewrite of local quiz and test pages: relative picture and media
 // sources made absolute under folderUrl (a test page also rewrites double-quoted images).
 QString RewriteMediaSources(const QString& text, bool testPage, const QString& folderUrl);
@@ -53,14 +62,21 @@ void OpenPage(const platform::FolderItem& file);
 
 }  // namespace quizzes
 
-// The support folder: the writable "pbrowser" beside the program, else its copy in the
-// program's private temporary folder (made, and filled from the home copy, on first use).
+// The support folder: the home copy "pbrowser" (in the program folder, ProgramFolder, or
+// else beside the program) when it can be written; else its copy in one private per-user
+// folder (mode 0700; the cache folder's "pbrowser"), made and filled from the home copy
+// once and used unchanged by every later call, in this run and in later runs.
 platform::FolderItem LocateSupportFolder();
+// The folder the copy of the support folder is made in.
+platform::FolderItem SupportCopyParent();
 // Copies source (a folder) with all it holds into destination, merging into a folder of
 // the same name that is already there.
 void CopyFolderTree(const platform::FolderItem& source, const platform::FolderItem& destination);
 // The folder "pbrowser" is looked for in; tests set another (null puts the program's back).
 void SetSupportBaseFolder(const platform::FolderItem& folder);
+// Whether the home copy may be written; tests replace the check (nullptr puts the file
+// system's answer back), since the tests' user may write anything.
+void SetSupportWriteCheck(bool (*check)(const platform::FolderItem&));
 
 // The score page "saveit.htm" filled from the template and opened in the browser.
 void ShowQuizScorePage(const QString& title, int correct, int possible);

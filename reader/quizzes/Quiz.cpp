@@ -529,10 +529,13 @@ void Quiz::SaveScore() {
     return;
   }
   platform::Host& host = platform::host();
-  const bool saved =
+  const quizzes::ScoreSaving saving =
       quizzes::RecordScoreInTrackingFile(QuizTitle, TotalCorrect, TotalPossible, PercentScore, host.Now());
-  host.MsgBox(quizzes::QuizReport(TotalCorrect, TotalPossible, PercentScore, saved, s.TrackingFilePath,
-                                  quizzes::QuizTextsFromSettings()),
+  // The saved line names the file the score went into; a score meant to be kept and not
+  // kept says why.
+  host.MsgBox(quizzes::QuizReport(TotalCorrect, TotalPossible, PercentScore, saving.saved, saving.path,
+                                  quizzes::QuizTextsFromSettings(),
+                                  saving.inUse && !saving.saved ? tracking::NotSavedLine(saving.cause) : QString()),
               platform::Icon::None, platform::Buttons::Ok, s.Message_QC_YourResults);
   AlreadySaved = true;
 }

@@ -80,6 +80,23 @@ QuizTexts QuizTextsFromSettings() {
           s.Message_QC_YourDataHasBeenSavedIn};
 }
 
+QStringList AcceptedShortAnswers(const QString& key) {
+  QStringList accepted;
+  for (const QString& piece : key.split(QLatin1Char('~'))) {
+    const QString a = piece.trimmed();
+    if (!a.isEmpty()) accepted << a;
+  }
+  return accepted;
+}
+
+bool ShortAnswerAccepted(const QString& key, const QString& answer) {
+  const QString typed = answer.trimmed().toUpper();
+  if (typed.isEmpty()) return false;
+  for (const QString& a : AcceptedShortAnswers(key))
+    if (a.toUpper() == typed) return true;
+  return false;
+}
+
 QString QuizFeedback(const TestBankRecord& q, const QString& a, const QuizTexts& t) {
   const QString right = orText(t.reviewCorrect, QStringLiteral("Correct!"));
   const auto wrong = [&t](const QString& x, const QString& builtInHead) {
@@ -89,15 +106,10 @@ QString QuizFeedback(const TestBankRecord& q, const QString& a, const QuizTexts&
   const QString head2 = QStringLiteral("Incorrect! You should have answered:  ");
   if (same(q.type, "SA")) {
     const QString& k = q.saAnswers;
-    const QStringList fields = k.isEmpty() ? QStringList() : k.split(QLatin1Char('~'));
-    if (fields.size() == 1) {
-      if (k.trimmed().toUpper() == a.trimmed().toUpper()) return right;
-      return wrong(k, head1);
-    }
-    QStringList alts;
-    for (const QString& f : fields) alts << f.trimmed();
-    for (const QString& alt : alts)
-      if (alt.toUpper() == a.trimmed().toUpper()) return right;
+    if (ShortAnswerAccepted(k, a)) return right;
+    // A key of one piece is shown as stored, blanks and all.
+    if (!k.isEmpty() && !k.contains(QLatin1Char('~'))) return wrong(k, head1);
+    const QStringList alts = AcceptedShortAnswers(k);
     QString list;
     const qsizetype n = alts.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -152,10 +164,7 @@ QuizVerdict ScoreQuizQuestion(const TestBankRecord& q, const QString& a, const Q
   if (same(q.type, "SA")) {
     const QString typed = a.trimmed();
     v.reported = typed.isEmpty() ? noAnswer : typed;
-    if (!q.saAnswers.isEmpty())
-      for (const QString& f : q.saAnswers.split(QLatin1Char('~')))
-        // An empty alternative must not make a blank answer right.
-        if (!f.trimmed().isEmpty() && f.trimmed().compare(typed, Qt::CaseInsensitive) == 0) v.correct = true;
+    v.correct = ShortAnswerAccepted(q.saAnswers, typed);
   } else if (same(q.type, "TF")) {
     if (same(a, "T"))
       v.reported = orText(t.trueWord, QStringLiteral("True"));
@@ -177,19 +186,20 @@ QuizVerdict ScoreQuizQuestion(const TestBankRecord& q, const QString& a, const Q
   return v;
 }
 
-QString QuizReport(int c, int p, const QString& score, bool saved, const QString& path, const QuizTexts& t) {
+QString QuizReport(int c, int p, const QString& score, bool saved, const QString& path, const QuizTexts& t,
+                   const QString& notSaved) {
   const QString eol = QStringLiteral("\n");
   const QString C = QString::number(c), P = QString::number(p);
   if (t.youCorrectlyAnswered.isEmpty()) {
     QString text = QStringLiteral("You correctly answered ") + C + QStringLiteral(" out of ") + P +
                    QStringLiteral(" questions.") + eol + eol + QStringLiteral("Your score is: ") + score + eol + eol;
-    if (saved) text += QStringLiteral("Your data has been saved in:") + path;
+    text += saved ? QStringLiteral("Your data has been saved in:") + path : notSaved;
     return text;
   }
   const QChar b(' ');
   QString text = t.youCorrectlyAnswered + b + C + b + t.outOf + b + P + b + t.questions + eol + eol + t.yourScoreIs + b +
                  score + eol + eol;
-  if (saved) text += t.yourDataHasBeenSavedIn + b + path;
+  text += saved ? t.yourDataHasBeenSavedIn + b + path : notSaved;
   return text;
 }
 

@@ -35,6 +35,14 @@ struct QuizTexts {
 };
 QuizTexts QuizTextsFromSettings();
 
+// The one verdict on a short answer, for the feedback and the score alike: the key's
+// accepted answers are its "~"-separated pieces, each trimmed, empty ones dropped (so a
+// blank answer is never right); the answer, trimmed, matches one when both upper-cased are
+// equal ("STRASSE" answers "Straße").
+bool ShortAnswerAccepted(const QString& key, const QString& answer);
+// The accepted answers of a key in key order, as the verdict takes them.
+QStringList AcceptedShortAnswers(const QString& key);
+
 // The feedback shown for a checked question ("" when there is none to give).
 QString QuizFeedback(const TestBankRecord& q, const QString& answer, const QuizTexts& t);
 // Green for "Corr...", red for "Inco...", black otherwise.
@@ -48,9 +56,10 @@ struct QuizVerdict {
 // One question scored; a question of an unknown type is incorrect.
 QuizVerdict ScoreQuizQuestion(const TestBankRecord& q, const QString& answer, const QuizTexts& t);
 
-// The score message: full (with the saved line and path) or short.
+// The score message: full (with the saved line and path) or short, the short one followed
+// by notSaved when that is given.
 QString QuizReport(int correct, int possible, const QString& score, bool saved, const QString& path,
-                   const QuizTexts& t);
+                   const QuizTexts& t, const QString& notSaved = QString());
 
 // The practice quiz window's place over the reader window, kept on the screen.
 QPoint PlaceQuizWindow(const QRect& reader, const QSize& window, const QString& pagePosition, bool centre,

@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "platform/Host.h"
-#include "questions/AnswerChecking.h"
 #include "quizzes/ScoreRecording.h"
 #include "quizzes/Test.h"
 #include "tracking/TrackingStore.h"
@@ -13,7 +12,7 @@ namespace quizzes {
 namespace {
 
 // The tracking file that the pointer file names, or "" when it names none that exists.
-QString pointedPath() {
+QString existingPointedPath() {
   const platform::FolderItem item = tracking::RememberedItem();
   return !item.IsNull() && item.Exists() && !item.IsFolder() ? item.AbsolutePath() : QString();
 }
@@ -21,29 +20,29 @@ QString pointedPath() {
 }  // namespace
 
 QString PointedTrackingText() {
-  const QString path = pointedPath();
+  const QString path = existingPointedPath();
   return path.isEmpty() ? QString() : ReadTrackingFile(QString(), path);
 }
 
-bool RecordScoreInTrackingFile(const QString& title, int correct, int possible, const QString& score,
-                               const QDateTime& when, QString* record) {
+ScoreSaving RecordScoreInTrackingFile(const QString& title, int correct, int possible, const QString& score,
+                                      const QDateTime& when, QString* record) {
   Settings& s = settings();
-  QString path = pointedPath();
-  if (!tracking::EndsInTK4(s.TrackingFilePath) || path.isEmpty()) return false;
-  QString text = ReadTrackingFile(QString(), path);
-  if (text.isEmpty()) {
-    // A second look, for a medium that was put in while the first one was made.
-    path = pointedPath();
-    if (!path.isEmpty()) text = ReadTrackingFile(QString(), path);
-  }
-  if (text.isEmpty()) return false;
-  const QString entry = tracking::RecordText({title, questions::ShortDate(when), questions::ShortTime(when),
+  ScoreSaving r;
+  if (!tracking::EndsInTK4(s.TrackingFilePath)) return r;
+  r.inUse = true;
+  const auto pointed = [] {
+    const platform::FolderItem item = tracking::RememberedItem();
+    return item.IsNull() ? tracking::ReadPointer().location : item.AbsolutePath();
+  };
+  r.path = pointed();
+  // A second look, for a medium that was put in while the first one was made.
+  if (tracking::ReadTrackingText(r.path).status != tracking::ReadStatus::Ok) r.path = pointed();
+  const QString entry = tracking::RecordText({title, tracking::RecordDate(when.date()), tracking::RecordTime(when.time()),
                                               QString::number(correct), QString::number(possible), score});
   if (record) *record = entry;
-  // The store appends to the current tracking file only, under its lock, and refuses a
-  // file that no longer reads as one, so nothing recorded is written over.
   s.TrackingSaveFailed = false;
-  return tracking::AppendTrackingRecord(path, entry) == tracking::AppendOutcome::Saved && !s.TrackingSaveFailed;
+  r.saved = tracking::AppendTrackingRecord(r.path, entry, &r.cause) == tracking::AppendOutcome::Saved;
+  return r;
 }
 
 }  // namespace quizzes
@@ -56,9 +55,14 @@ void Test::SaveScore() {
   QString message = QStringLiteral("You correctly answered ") + QString::number(TotalCorrect) +
                     QStringLiteral(" out of ") + QString::number(TotalPossible) + QStringLiteral(" questions.") + eol +
                     eol + QStringLiteral("Your score is: ") + PercentScore + eol + eol;
-  const bool saved =
+  const quizzes::ScoreSaving saving =
       quizzes::RecordScoreInTrackingFile(QuizTitle, TotalCorrect, TotalPossible, PercentScore, host.Now(), &TestResults);
-  if (saved) message += QStringLiteral("Your data has been saved in:") + s.TrackingFilePath;
+  // The saved line names the file the score went into; a score meant to be kept and not
+  // kept says why.
+  if (saving.saved)
+    message += QStringLiteral("Your data has been saved in:") + saving.path;
+  else if (saving.inUse)
+    message += tracking::NotSavedLine(saving.cause);
   host.MsgBox(message, platform::Icon::None, platform::Buttons::Ok, s.Message_QC_YourResults);
   AlreadySaved = true;
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "quizzes/QuizLogic.h"
+
 namespace quizzes {
 
 namespace {
@@ -76,13 +78,7 @@ Verdict ScoreQuestion(const TestBankRecord& q, const QString& a) {
   if (same(q.type, "SA")) {
     const QString typed = a.trimmed();
     v.reported = typed.isEmpty() ? QStringLiteral("No answer") : typed;
-    if (!q.saAnswers.isEmpty() && !typed.isEmpty()) {
-      for (const QString& accepted : q.saAnswers.split(QLatin1Char('~'))) {
-        // An empty alternative ("a~", "~a") would mark a blank answer right.
-        const QString key = accepted.trimmed();
-        if (!key.isEmpty() && key.compare(typed, Qt::CaseInsensitive) == 0) v.correct = true;
-      }
-    }
+    v.correct = ShortAnswerAccepted(q.saAnswers, typed);
   } else if (same(q.type, "TF")) {
     if (same(a, "T"))
       v.reported = QStringLiteral("True");

@@ -215,9 +215,10 @@ void SelectTrackingFile::LoadLastUsedData() {
   DoEventsTwice();
   tracking::Student student;
   bool found = false;
+  QString text;
   if (!item.IsNull() && item.Exists()) {
     const QString path = item.AbsolutePath();
-    const QString text = ReadTrackingFile(QString(), path);
+    text = ReadTrackingFile(QString(), path);
     s.TrackingFilePath = path;
     student = tracking::StudentOf(tracking::SplitFields(text));
     s.StudentID = student.id;
@@ -230,6 +231,8 @@ void SelectTrackingFile::LoadLastUsedData() {
     cbSave->setChecked(false);
   }
   if (!found) student = {};
+  // The page loads' activity statements wait for the book's tracking data to be loaded.
+  s.LastUsedDataLoaded = found && !text.isEmpty();
   ShowStudent(student.first, student.last, student.id, student.section);
   if (found) lbInfo[3]->setText(item.AbsolutePath());
   tracking::SetActivityIdentity(student);

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/ServiceHosts.h"
+#include "tracking/TrackingExport.h"
 
 namespace submission {
 
@@ -22,8 +23,6 @@ bool endsWithCI(const QString& s, const QString& tail) { return s.endsWith(tail,
 
 QString field(const QStringList& f, int oneBased) { return oneBased - 1 < f.size() ? f[oneBased - 1] : QString(); }
 
-QString pad2(const QString& s) { return s.size() < 2 ? QStringLiteral("0") + s : s; }
-
 // One hidden text field of the learning-record page.
 QString hiddenRow(const QString& name, const QString& size, const QString& value) {
   return QStringLiteral("<tr><td width=") + Q + "32%" + Q + " height=" + Q + "23" + Q + "></td><td width=" + Q +
@@ -32,14 +31,7 @@ QString hiddenRow(const QString& name, const QString& size, const QString& value
          esc(value) + Q + "></span></td></tr>";
 }
 
-// A comma-separated cell: one that holds a comma is quoted, with its own quotes doubled so
-// that the columns stay where they are; any other is written as it stands.
-QString csvCell(const QString& v) {
-  if (!v.contains(QLatin1Char(','))) return v;
-  QString inner = v;
-  inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-  return Q + inner + Q;
-}
+QString csvCell(const QString& v) { return tracking::CsvCell(v); }
 
 QString md5Hex(const QByteArray& bytes) {
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
@@ -139,25 +131,64 @@ QList<Result> ResultsOf(const QString& working) {
 
 bool IsIssue(const QString& title) { return title.toUpper().contains(QStringLiteral("ISSUE")); }
 
+namespace {
+
+// Digits only (ASCII), between min and max of them.
+bool digits(const QString& s, int min, int max) {
+  if (s.size() < min || s.size() > max) return false;
+  for (const QChar c : s)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+// A record date in month/day/year form with a real month and day; year is given in four
+// digits.
+bool readDate(const QString& text, int* year, int* month, int* day) {
+  const QStringList d = text.trimmed().split(QLatin1Char('/'));
+  if (d.size() != 3 || !digits(d[0], 1, 2) || !digits(d[1], 1, 2) || !(digits(d[2], 2, 2) || digits(d[2], 4, 4)))
+    return false;
+  *month = d[0].toInt();
+  *day = d[1].toInt();
+  *year = d[2].size() == 2 ? 2000 + d[2].toInt() : d[2].toInt();
+  return QDate(*year, *month, *day).isValid();
+}
+
+// A record time: hours ":" minutes, seconds allowed, then an AM or PM marker (any case)
+// or none; hour gets the 24-hour clock.
+bool readTime(const QString& text, int* hour, int* minute) {
+  QString t = text.trimmed();
+  int marker = 0;  // 1 AM, 2 PM
+  const QString tail = t.right(2).toUpper();
+  if (tail == QLatin1String("AM") || tail == QLatin1String("PM")) {
+    marker = tail == QLatin1String("AM") ? 1 : 2;
+    t = t.left(t.size() - 2).trimmed();
+  }
+  const QStringList f = t.split(QLatin1Char(':'));
+  if (f.size() < 2 || f.size() > 3 || !digits(f[0], 1, 2) || !digits(f[1], 2, 2)) return false;
+  if (f.size() == 3 && !digits(f[2], 2, 2)) return false;
+  const int h = f[0].toInt();
+  *minute = f[1].toInt();
+  if (*minute > 59) return false;
+  if (marker == 0) {
+    if (h > 23) return false;
+    *hour = h;
+  } else {
+    if (h < 1 || h > 12) return false;
+    *hour = (h % 12) + (marker == 2 ? 12 : 0);  // 12 AM is midnight, 12 PM noon
+  }
+  return true;
+}
+
+}  // namespace
+
 QString TimeStamp(const QString& date, const QString& time) {
-  const QStringList d = date.split(QLatin1Char('/'));
-  const QStringList t = time.split(QLatin1Char(':'));
-  QString year = d.value(2);
-  if (year.size() < 4) year = QStringLiteral("20") + year;
-  const QString month = pad2(d.value(0));
-  const QString day = pad2(d.value(1));
-  QString hour = pad2(t.value(0));
-  QString minutes = t.value(1);
-  const qsizetype blank = minutes.indexOf(QLatin1Char(' '));
-  if (blank >= 0) minutes = minutes.left(blank);
-  minutes = pad2(minutes);
-  const QString marker = time.right(2).toLower();
-  const int h = static_cast<int>(LeadingNumber(hour));
-  if (marker == QLatin1String("pm") && h + 12 < 24)
-    hour = QString::number(h + 12);
-  else if (marker == QLatin1String("am") && h == 12)
-    hour = QStringLiteral("00");  // midnight, not noon
-  return year + "-" + month + "-" + day + "T" + hour + ":" + minutes + ":00Z";
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  // A date or time in a form that cannot be read surely (an earlier build wrote the
+  // locale's forms) goes as written: a stamp made up from its pieces would be a wrong date.
+  if (!readDate(date, &year, &month, &day) || !readTime(time, &hour, &minute))
+    return (date + QLatin1Char(' ') + time).trimmed();
+  const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+  return QString::number(year) + "-" + two(month) + "-" + two(day) + "T" + two(hour) + ":" + two(minute) + ":00Z";
 }
 
 QString ScaledScore(const QString& score) {

@@ -54,6 +54,8 @@ QList<Result> ResultsOf(const QString& working);
 bool IsIssue(const QString& title);
 
 // Learning-record fields.
+// The learning-record time stamp of a record's date and time ("2024-03-15T14:05:00Z"), or the
+// two fields as written when either is in a form that cannot be read surely.
 QString TimeStamp(const QString& date, const QString& time);
 QString ScaledScore(const QString& score);
 QString LearnerName(const Header& h);

@@ -113,10 +113,12 @@ QString TrackingActions::RecordResult(const tracking::ResultMessage& m, bool inP
   const QString head = QStringLiteral("You correctly answered ") + m.correct + QStringLiteral(" out of ") + m.possible +
                        QStringLiteral(" questions.") + Eol() + Eol() + QStringLiteral("Your score is: ") + m.score +
                        Eol() + Eol();
-  const QString notSavedHere = head + QStringLiteral("Your data could not be saved.") + Eol() + Eol() +
-                               QStringLiteral("To save results, insert the media containing your tracking file or "
-                                              "click File, Change Tracking Options to select a tracking file.");
-  if (!item.Exists()) return notSavedHere;
+  const auto notSavedHere = [&head](const QString& cause) {
+    return head + tracking::NotSavedLine(cause) + Eol() + Eol() +
+           QStringLiteral("To save results, insert the media containing your tracking file or click File, Change "
+                          "Tracking Options to select a tracking file.");
+  };
+  if (!item.Exists()) return notSavedHere(tracking::TargetRefusal(path));
   if (tracking::PointerFile().IsNull()) return {};
   if (!tracking::EndsInTK4(s.TrackingFilePath)) {
     if (inPlace)
@@ -127,7 +129,10 @@ QString TrackingActions::RecordResult(const tracking::ResultMessage& m, bool inP
                ? head + QStringLiteral("No tracking file has been selected. Your data has NOT  been saved:") + Eol()
                : head;
   }
-  if (tracking::AppendTrackingRecord(path, record) != tracking::AppendOutcome::Saved) return notSavedHere;
+  // The shared writer takes the file the pointer names, refusing only one that is no
+  // tracking file.
+  QString cause;
+  if (tracking::AppendTrackingRecord(path, record, &cause) != tracking::AppendOutcome::Saved) return notSavedHere(cause);
   return head + QStringLiteral("Your data has been saved in:") + Eol() + path;
 }
 

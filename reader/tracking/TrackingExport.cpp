@@ -15,16 +15,18 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A cell holding a comma goes between double quotes; a quote inside it is doubled so that
-// the cell stays one cell. Every other cell is written exactly as stored.
-QString cell(const QString& value) {
-  if (!value.contains(QLatin1Char(','))) return value;
+QString cell(const QString& value) { return CsvCell(value); }
+
+}  // namespace
+
+QString CsvCell(const QString& value) {
+  const bool quoted = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
+                      value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'));
+  if (!quoted) return value;
   QString inner = value;
   inner.replace(QLatin1String("\""), QLatin1String("\"\""));
   return QLatin1Char('"') + inner + QLatin1Char('"');
 }
-
-}  // namespace
 
 CsvExport BuildCsvExport(const QString& trackingText) {
   CsvExport e;

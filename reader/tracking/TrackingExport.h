@@ -18,6 +18,10 @@ struct CsvExport {
   QString text;         // heading line + entry text
 };
 
+// A cell as RFC 4180 writes it: one holding a comma, a double quote, CR or LF goes between
+// double quotes with its own quotes doubled; every other cell is written as it stands.
+QString CsvCell(const QString& value);
+
 // Builds the export from the tracking text (StudentHeader followed by its records).
 CsvExport BuildCsvExport(const QString& trackingText);
 

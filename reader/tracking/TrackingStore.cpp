@@ -176,21 +176,38 @@ bool MayWrite(const platform::FolderItem& item) {
 
 void SetWriteCheck(WriteCheck check) { g_writeCheck = check; }
 
-AppendOutcome AppendTrackingRecord(const QString& path, const QString& record) {
+QString TargetRefusal(const QString& path) {
+  const QFileInfo info(path);
+  const QString shown = QDir::toNativeSeparators(path);
+  if (path.isEmpty() || !info.exists()) return QStringLiteral("The tracking file ") + shown + QStringLiteral(" was not found.");
+  if (info.isDir()) return shown + QStringLiteral(" is a folder, not a tracking file.");
+  if (!EndsInTK4(path)) return shown + QStringLiteral(" is not a tracking file: its name does not end in .tk4.");
+  return {};
+}
+
+QString NotSavedLine(const QString& cause) {
+  return cause.isEmpty() ? QStringLiteral("Your data could not be saved.")
+                         : QStringLiteral("Your data could not be saved. ") + cause;
+}
+
+AppendOutcome AppendTrackingRecord(const QString& path, const QString& record, QString* cause) {
   Settings& s = settings();
-  // A damaged or edited pointer must not steer results into some other file.
-  const bool target = HasTk4Extension(path) && QFileInfo(path).isFile() && SameFile(path, s.TrackingFilePath);
-  if (!target) {
+  const auto fail = [&](AppendOutcome outcome, const QString& why) {
     s.TrackingSaveFailed = true;
-    return AppendOutcome::Refused;
-  }
+    if (cause) *cause = why;
+    return outcome;
+  };
+  // The pointer decides where a result goes; only a target that is no tracking file at all
+  // is refused, so that no other file is ever written over with results.
+  const QString refusal = TargetRefusal(path);
+  if (!refusal.isEmpty()) return fail(AppendOutcome::Refused, refusal);
+  const QString shown = QDir::toNativeSeparators(path);
   // Another reader may append to the same file: it is read again under the lock, so that
   // what that one wrote is kept.
   const TrackingLock lock(path);
-  if (!lock.IsLocked()) {
-    s.TrackingSaveFailed = true;
-    return AppendOutcome::WriteFailed;
-  }
+  if (!lock.IsLocked())
+    return fail(AppendOutcome::WriteFailed,
+                QStringLiteral("The tracking file ") + shown + QStringLiteral(" is in use by another program."));
   const TrackingRead read = ReadTrackingText(path);
   QString text;
   // A text cut short (a half-copied file) would lose the results past the cut when it
@@ -203,13 +220,21 @@ AppendOutcome AppendTrackingRecord(const QString& path, const QString& record) {
     text += record;
   } else if (read.status == ReadStatus::Empty) {
     text = s.StudentHeader + record;
+  } else if (read.status == ReadStatus::Unavailable || read.status == ReadStatus::Missing) {
+    // Unavailable: the file the pointer names went while this one was being looked at.
+    const QString gone = read.status == ReadStatus::Missing ? shown : QDir::toNativeSeparators(ReadPointer().location);
+    return fail(AppendOutcome::Refused, QStringLiteral("The tracking file ") + gone + QStringLiteral(" was not found."));
   } else {
-    s.TrackingSaveFailed = true;
-    return AppendOutcome::Refused;
+    return fail(AppendOutcome::Refused, QStringLiteral("The file ") + shown +
+                                            QStringLiteral(" does not read as a tracking file."));
   }
   s.TrackingSaveFailed = false;
   writeUnlocked(text, path);
-  return s.TrackingSaveFailed ? AppendOutcome::WriteFailed : AppendOutcome::Saved;
+  if (s.TrackingSaveFailed)
+    return fail(AppendOutcome::WriteFailed, QStringLiteral("The tracking file ") + shown +
+                                                QStringLiteral(" could not be written."));
+  if (cause) cause->clear();
+  return AppendOutcome::Saved;
 }
 
 QString ReadSavedInstructorID(bool* readable) {
@@ -260,7 +285,10 @@ void writeUnlocked(const QString& text, const QString& path) {
       Encrypt(tracking::TrailingCut(text).toUtf8(), keys::TrackingDataPassword()));
   const platform::FolderItem item = tracking::LookUp(path);
   const QFileInfo info(item.Path());
-  const bool target = !item.IsNull() && tracking::HasTk4Extension(item.Path()) && (!info.exists() || info.isFile());
+  // A new file must have the extension; an existing one is a tracking file when its name
+  // ends in "tk4", as the writers of results take it.
+  const bool target = !item.IsNull() && (info.exists() ? info.isFile() && tracking::EndsInTK4(item.Path())
+                                                       : tracking::HasTk4Extension(item.Path()));
   if (!target || !tracking::MayWrite(item) || !tracking::ReplaceFile(item, encoded)) s.TrackingSaveFailed = true;
 }
 

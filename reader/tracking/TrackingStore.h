@@ -22,7 +22,8 @@
 QString ReadTrackingFile(const QString& text, const QString& path);
 // Cuts text after its last "|", enciphers and writes it as the whole file at path.
 // Sets TrackingSaveFailed when it cannot (and then leaves the file as it was); never
-// clears it. Only a ".tk4" file, or a new ".tk4" name, is written.
+// clears it. Only an existing file whose name ends in "tk4", or a new ".tk4" name, is
+// written.
 void WriteTrackingFile(const QString& text, const QString& path);
 
 namespace tracking {
@@ -86,12 +87,20 @@ using WriteCheck = bool (*)(const platform::FolderItem&);
 void SetWriteCheck(WriteCheck check);  // nullptr puts back the file system's answer
 
 enum class AppendOutcome { Saved, Refused, WriteFailed };
-// Appends one record to the tracking file at path, which must be the current tracking
-// file (TrackingFilePath) and a ".tk4" file that reads as a tracking text of the whole
-// form; an empty file gets StudentHeader first. Anything else is refused and nothing is
-// written. The file is read and written under its lock. Both failures leave
-// TrackingSaveFailed set.
-AppendOutcome AppendTrackingRecord(const QString& path, const QString& record);
+// Appends one record to the tracking file at path (the one the pointer file names, whatever
+// TrackingFilePath says). Refused, with nothing written, only when path is no tracking file:
+// it does not exist, is a folder, its name does not end in "tk4" (any case, with or without
+// a dot before it), or it does not read as a tracking text of the whole form. An empty file
+// gets StudentHeader first. The file is read and written under its lock. Both failures
+// leave TrackingSaveFailed set and, when cause is given, put there why in a sentence for
+// the student.
+AppendOutcome AppendTrackingRecord(const QString& path, const QString& record, QString* cause = nullptr);
+// Why path cannot take a result before it is read ("" when it is an existing file whose
+// name ends in "tk4").
+QString TargetRefusal(const QString& path);
+// The line a result message shows in place of the saved line: "Your data could not be
+// saved." and the cause.
+QString NotSavedLine(const QString& cause);
 
 // Whether a deciphered tracking text has the whole form: "|", the student header's fields
 // (four, or two for a header alone), then results of six fields, each closed by "|".

@@ -37,7 +37,26 @@ QString HeaderText(const Student& s) {
 }
 
 QString RecordText(const Result& r) {
-  return r.title + kBar + r.date + kBar + r.time + kBar + r.correct + kBar + r.possible + kBar + r.score + kBar;
+  return RecordTitle(r.title) + kBar + r.date + kBar + r.time + kBar + r.correct + kBar + r.possible + kBar + r.score + kBar;
+}
+
+QString RecordTitle(const QString& title) {
+  QString t = title;
+  for (QChar& c : t)
+    if (c == kBar || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+  return t;
+}
+
+QString RecordDate(const QDate& date) {
+  return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString RecordTime(const QTime& time) {
+  const int h = time.hour() % 12;
+  return QStringLiteral("%1:%2 %3")
+      .arg(h == 0 ? 12 : h)
+      .arg(time.minute(), 2, 10, QLatin1Char('0'))
+      .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
 bool IsIssueTitle(const QString& title) { return title.toUpper().contains(QLatin1String("ISSUE")); }

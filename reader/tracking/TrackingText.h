@@ -4,6 +4,7 @@
 // time, correct, possible, score), every field closed by "|". A blank between a score's
 // "%" and its closing "|" marks a result that has been submitted.
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,7 +43,16 @@ Student StudentOf(const QStringList& fields);
 QList<Result> ResultsOf(const QStringList& fields);
 
 QString HeaderText(const Student& student);
+// The record of a result; its title goes in as RecordTitle makes it.
 QString RecordText(const Result& result);
+// A title as a record holds it: "|", CR and LF each become a blank, so that a title cannot
+// split its record or add one.
+QString RecordTitle(const QString& title);
+// The date and time every writer of results puts into a record, whatever the locale:
+// month/day/two-digit year ("3/15/24") and hours, minutes and AM or PM ("2:05 PM").
+// Readers take fields as written, so older records in other forms still show.
+QString RecordDate(const QDate& date);
+QString RecordTime(const QTime& time);
 
 // Issue responses, which the report, the submission and the export leave out.
 bool IsIssueTitle(const QString& title);

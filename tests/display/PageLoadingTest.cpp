@@ -4,7 +4,11 @@
 
 #include <QNetworkAccessManager>
 #include <QPainter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QUrlQuery>
 
 #include <functional>
 
@@ -14,6 +18,9 @@
 #include "DisplayFixture.h"
 #include "tracking/ActivityStatements.h"
 #include "LoopbackServer.h"
+#include "BookFixture.h"
+#include "tracking/SelectTrackingFile.h"
+#include "tracking/TrackingStore.h"
 #include "hotspots/HotspotLoader.h"
 #include "menus/MyMenuBar.h"
 #include "web/FileFetch.h"
@@ -422,3 +429,37 @@ TEST_F(WebBook, AFetchThatStallsEndsAtItsTimeOut) {
 }
 
 }  // namespace
+
+// Once the tracking options have loaded the book's tracking file, every page load with page
+// tracking on tells the learning-record service which page was read.
+TEST_F(PageLoading, WithPageTrackingOnAPageLoadSendsItsStatement) {
+  ASSERT_TRUE(BookFixture::BindCipher());
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  const QString post = QStringLiteral("/DexlS3/php2/showpost.php");
+  Settings& s = settings();
+  s.conf_ActivityTracking = true;
+  s.conf_ActivityPageTracking = true;
+  s.conf_MiddlewarePostURL = server.Url(post);
+  s.TitleID = QStringLiteral("EARTHSCI101");
+  const QString trackingFile = dir.filePath(QStringLiteral("t.tk4"));
+  WriteTrackingFile(QStringLiteral("|Ann|Lee|S100|B2|"), trackingFile);
+  ASSERT_TRUE(tracking::WritePointer(trackingFile));
+
+  SelectTrackingFile& options = SelectTrackingFileWindow(nullptr);
+  EXPECT_TRUE(s.LastUsedDataLoaded);
+  options.close();
+
+  WritePages(12);
+  p().FMPages = 5;
+  Load(12);
+  QElapsedTimer waited;
+  waited.start();
+  while (server.Requests(post) == 0 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(server.Requests(post), 1);
+  const QUrlQuery form(QString::fromLatin1(server.LastBody(post)));
+  EXPECT_EQ(form.queryItemValue(QStringLiteral("TC_ActivityName"), QUrl::FullyDecoded), QStringLiteral("page: 7"));
+  EXPECT_EQ(form.queryItemValue(QStringLiteral("TC_Verb"), QUrl::FullyDecoded), QStringLiteral("read"));
+  EXPECT_EQ(form.queryItemValue(QStringLiteral("TC_Name"), QUrl::FullyDecoded), QStringLiteral("Ann Lee"));
+  tracking::PointerFile().Delete();
+}

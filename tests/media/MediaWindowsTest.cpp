@@ -351,14 +351,14 @@ TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
     const char* trackingPath;  // "" for the current file
     bool pointer;
     bool recorded;
-    const char* box;  // "" for none; "lines" for the score lines alone
+    const char* box;  // "" for none; "lines" for the score lines alone; "not saved" for them and the cause
   } rows[] = {
       {"possible 0", "ZRV|A|d|t|0|0|0%|", "", true, false, ""},
       {"possible empty", "ZRV|A|d|t||1|1|", "", true, false, ""},
       {"possible not a number", "ZRV|A|d|t|x|1|1|", "", true, false, ""},
       {"negative possible", "ZRV|A|d|t|-3|1|1|", "", true, false, ""},
       {"tracking off", "ZRV|A|d|t|4|3|75%|", "None", true, false, "lines"},
-      {"no pointer", "ZRV|A|d|t|4|3|75%|", "", false, false, "lines"},
+      {"no pointer: the program folder is no tracking file", "ZRV|A|d|t|4|3|75%|", "", false, false, "not saved"},
       {"a control character", "ZRV|A\x01|d|t|4|3|75%|", "", true, false, ""},
       {"pointer to a missing drive", "ZRV|A|d|t|4|3|75%|", "", true, false, "cannot"},
       {"the reader's hand-off", "ZRVIPS|140|130|251|316|a.kts|", "", true, false, ""},
@@ -392,6 +392,10 @@ TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
       EXPECT_EQ(Messages(), QString());
     } else if (box == QLatin1String("lines")) {
       EXPECT_EQ(Messages(), QStringLiteral("You correctly answered 3 out of 4 questions.\n\nYour score is: 75%\n\n"));
+    } else if (box == QLatin1String("not saved")) {
+      EXPECT_EQ(Messages(), QStringLiteral("You correctly answered 3 out of 4 questions.\n\nYour score is: 75%\n\n") +
+                                tracking::NotSavedLine(tracking::TargetRefusal(settings().ProgramFolder.AbsolutePath())));
+      EXPECT_TRUE(Messages().endsWith(QStringLiteral(" is a folder, not a tracking file.")));
     } else {
       EXPECT_EQ(Messages(), QStringLiteral("Cannot read Tracking data from: ") + settings().TrackingFilePath +
                                 QStringLiteral("\nCheck that the media is correctly inserted into the drive or select "

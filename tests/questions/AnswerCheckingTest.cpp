@@ -85,11 +85,27 @@ TEST(AnswerChecking, SummaryInTheGivenWording) {
             QStringLiteral("Richtig: 1 von 2 Fragen.\n\nNote: 50.00%\n\n"));
 }
 
-TEST(AnswerChecking, ShortDateAndTimeFollowTheLocale) {
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  const QDateTime when(QDate(2024, 3, 15), QTime(14, 5));
-  EXPECT_EQ(ShortDate(when), QStringLiteral("3/15/24"));
-  EXPECT_TRUE(ShortTime(when).startsWith(QStringLiteral("2:05"))) << ShortTime(when).toStdString();
+TEST(AnswerChecking, ShortDateAndTimeHaveOneFormInEveryLocale) {
+  const struct {
+    QDateTime when;
+    const char* date;
+    const char* time;
+  } rows[] = {
+      {{QDate(2024, 3, 15), QTime(14, 5, 33)}, "3/15/24", "2:05 PM"},
+      {{QDate(2005, 12, 1), QTime(0, 7)}, "12/1/05", "12:07 AM"},
+      {{QDate(2030, 1, 31), QTime(12, 0)}, "1/31/30", "12:00 PM"},
+      {{QDate(2024, 7, 4), QTime(9, 59)}, "7/4/24", "9:59 AM"},
+  };
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    QLocale::setDefault(locale);
+    for (const auto& r : rows) {
+      SCOPED_TRACE(locale.name().toStdString() + " " + r.date);
+      EXPECT_EQ(ShortDate(r.when), QString::fromLatin1(r.date));
+      EXPECT_EQ(ShortTime(r.when), QString::fromLatin1(r.time));
+    }
+  }
   QLocale::setDefault(QLocale::c());
 }
 

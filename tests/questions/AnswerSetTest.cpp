@@ -15,8 +15,8 @@ const QColor kWhite(255, 255, 255);
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
-// The record date and time of the scripted clock (15 March 2024, 10:30) in US forms.
-QString When() { return QStringLiteral("3/15/24|") + QLocale().toString(QTime(10, 30), QLocale::ShortFormat); }
+// The record date and time of the scripted clock (15 March 2024, 10:30).
+QString When() { return QStringLiteral("3/15/24|10:30 AM"); }
 
 QString Summary(int correct, int possible, const QString& score) {
   return QStringLiteral("You correctly answered %1 out of %2 questions.\n\nYour score is: %3\n\n")
@@ -128,6 +128,7 @@ TEST_F(AnswerSetTest, RecordingOutcomes) {
     const char* name;
     std::function<QString(AnswerSetTest&)> prepare;  // returns the message expected ("" for none)
     bool recorded;
+    bool intoOther = false;  // the result went into "other.tk4"
   };
   const QString summary = Summary(2, 3, QStringLiteral("66.67%"));
   const QString header = QString::fromUtf8(kHeader);
@@ -158,7 +159,8 @@ TEST_F(AnswerSetTest, RecordingOutcomes) {
        [&](AnswerSetTest& t) {
          const QString path = t.CurrentFile();
          QFile::remove(path);
-         return summary;
+         return summary + QStringLiteral("Your data could not be saved. The tracking file ") + path +
+                QStringLiteral(" was not found.");
        },
        false},
       {"the setting is no tracking file, tracking on",
@@ -176,29 +178,31 @@ TEST_F(AnswerSetTest, RecordingOutcomes) {
          return summary;
        },
        false},
-      {"no pointer file",
+      {"no pointer file: the program folder is no tracking file",
        [&](AnswerSetTest& t) {
          t.CurrentFile();
          tracking::PointerFile().Delete();
-         return summary + QStringLiteral("Your data could not be saved.");
+         return summary + QStringLiteral("Your data could not be saved. ") + QDir(t.dir.path()).absolutePath() +
+                QStringLiteral(" is a folder, not a tracking file.");
        },
        false},
       {"the write fails",
        [&](AnswerSetTest& t) {
-         t.CurrentFile();
+         const QString path = t.CurrentFile();
          tracking::SetWriteCheck([](const platform::FolderItem&) { return false; });
-         return summary + QStringLiteral("Your data could not be saved.");
+         return summary + QStringLiteral("Your data could not be saved. The tracking file ") + path +
+                QStringLiteral(" could not be written.");
        },
        false},
-      {"the pointer names another tracking file",
+      {"the pointer names another tracking file: the result goes there",
        [&](AnswerSetTest& t) {
          t.CurrentFile();
          const QString other = t.Path(QStringLiteral("other.tk4"));
          WriteTrackingFile(QStringLiteral("|Bo|Ray|S2|C|"), other);
          tracking::WritePointer(other);
-         return summary + QStringLiteral("Your data could not be saved.");
+         return summary + QStringLiteral("Your data has been saved in:\n") + other;
        },
-       false},
+       false, true},
       {"saved",
        [&](AnswerSetTest& t) { return summary + QStringLiteral("Your data has been saved in:\n") + t.CurrentFile(); },
        true},
@@ -230,7 +234,11 @@ TEST_F(AnswerSetTest, RecordingOutcomes) {
       EXPECT_EQ(TextAt(path), header + Record(QStringLiteral("Quiz 1"), 2, 3, QStringLiteral("66.67%")));
     else
       EXPECT_EQ(Bytes(path), before);  // nothing recorded is lost, nothing is created
-    EXPECT_EQ(Bytes(Path(QStringLiteral("other.tk4"))), otherBefore);
+    if (c.intoOther)
+      EXPECT_EQ(TextAt(Path(QStringLiteral("other.tk4"))),
+                QStringLiteral("|Bo|Ray|S2|C|") + Record(QStringLiteral("Quiz 1"), 2, 3, QStringLiteral("66.67%")));
+    else
+      EXPECT_EQ(Bytes(Path(QStringLiteral("other.tk4"))), otherBefore);
     EXPECT_TRUE(p().cmdCheck->isEnabled());
     EXPECT_TRUE(settings().DefinitionTerm.isEmpty());
     QFile::remove(Path(QStringLiteral("other.tk4")));

@@ -35,7 +35,7 @@ class IssueTest : public QuestionsTest {
     p().rbNotsure[2]->setChecked(true);
   }
   QString Entry() const { return QStringLiteral("BIOIssue: Page 12|3/15/24|") + Time() + QStringLiteral("|||103|"); }
-  static QString Time() { return QLocale().toString(QTime(10, 30), QLocale::ShortFormat); }
+  static QString Time() { return QStringLiteral("10:30 AM"); }
   QString Saved(const QString& path) const {
     return QStringLiteral("Your responses have been saved in:\n") + path +
            QStringLiteral("\n\nYour Issue responses will not be displayed in your tracking report.\n\nYour Issue "
@@ -97,18 +97,24 @@ TEST_F(IssueTest, Outcomes) {
        QStringLiteral("Cannot read Tracking data from: ") + path +
            QStringLiteral("\nCheck that the media is correctly inserted into the drive and try again."),
        QString(), false},
-      {"no pointer file", [](IssueTest&) { tracking::PointerFile().Delete(); },
-       QStringLiteral("Your data could not be saved. ") + kNotSavedTail, yours, true},
+      {"no pointer file: the program folder is no tracking file", [](IssueTest&) { tracking::PointerFile().Delete(); },
+       QStringLiteral("Your data could not be saved. ") + QDir(settings().ProgramFolder.AbsolutePath()).absolutePath() +
+           QStringLiteral(" is a folder, not a tracking file.") + kNotSavedTail,
+       yours, true},
       {"an unreadable tracking file",
        [](IssueTest& t) {
          QFile f(t.Path(QStringLiteral("t.tk4")));
          ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
          f.write("not a tracking file");
        },
-       QStringLiteral("Your data could not be saved. ") + kNotSavedTail, yours, true},
+       QStringLiteral("Your data could not be saved. The file ") + path +
+           QStringLiteral(" does not read as a tracking file.") + kNotSavedTail,
+       yours, true},
       {"the write fails",
        [](IssueTest&) { tracking::SetWriteCheck([](const platform::FolderItem&) { return false; }); },
-       QStringLiteral("Your data could not be saved.") + kNotSavedTail, yours, true},
+       QStringLiteral("Your data could not be saved. The tracking file ") + path +
+           QStringLiteral(" could not be written.") + kNotSavedTail,
+       yours, true},
       {"no tracking file chosen, tracking on", [](IssueTest&) { settings().TrackingFilePath = QStringLiteral("None"); },
        QStringLiteral("Your results have not been saved. You have not selected a Tracking file or you have turned "
                       "tracking off.\n"),

@@ -1,11 +1,10 @@
 #pragma once
 // A reader window without its open event, the real cipher, a scripted host and a
-// current tracking file "t.tk4" named by the pointer file. Dates are written in the US
-// short forms, so that records can be compared whole.
+// current tracking file "t.tk4" named by the pointer file. Records carry the one date and
+// time form whatever the locale, so none is set here.
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,7 +41,6 @@ class QuestionsTest : public ::testing::Test {
     s.TrackingEnabled = true;
     s.StudentHeader = QString::fromUtf8(kHeader);
     QDir(dir.path()).mkpath(QStringLiteral("Book"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     tracking::SetWriteCheck(nullptr);
     tracking::PointerFile().Delete();
     pages = std::make_unique<Pages>();
@@ -52,7 +50,6 @@ class QuestionsTest : public ::testing::Test {
     pages.reset();
     tracking::SetWriteCheck(nullptr);
     tracking::PointerFile().Delete();
-    QLocale::setDefault(QLocale::c());
   }
 
 

@@ -17,10 +17,13 @@ class LocalPagesTest : public QuizzesTest {
   void SetUp() override {
     QuizzesTest::SetUp();
     SetSupportBaseFolder(platform::FolderItem(dir.path()));
+    // A copy another test of this run left would be taken as this one's.
+    QDir(SupportCopy().Path()).removeRecursively();
   }
   void TearDown() override {
     SetSupportBaseFolder(platform::FolderItem());
-    QDir(platform::TemporaryFolder().Child(QStringLiteral("pbrowser")).Path()).removeRecursively();
+    SetSupportWriteCheck(nullptr);
+    QDir(SupportCopy().Path()).removeRecursively();
     QuizzesTest::TearDown();
   }
   void Write(const QString& path, const QByteArray& bytes) {
@@ -33,6 +36,7 @@ class LocalPagesTest : public QuizzesTest {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  static platform::FolderItem SupportCopy() { return SupportCopyParent().Child(QStringLiteral("pbrowser")); }
 };
 
 }  // namespace
@@ -130,9 +134,9 @@ TEST_F(LocalPagesTest, TheScorePageIsWrittenBesideItsTemplateAndOpened) {
 }
 
 TEST_F(LocalPagesTest, WithoutAHomeCopyATemporaryOneIsMadeAndKept) {
-  // No "pbrowser" beside the program: an empty copy in the private temporary folder.
+  // No "pbrowser" beside the program: an empty copy in the private per-user folder.
   ShowQuizScorePage(QStringLiteral("Quiz"), 1, 2);
-  const platform::FolderItem temp = platform::TemporaryFolder().Child(QStringLiteral("pbrowser"));
+  const platform::FolderItem temp = SupportCopy();
   ASSERT_EQ(host.host.openedUrls.size(), 1);
   EXPECT_EQ(host.host.openedUrls[0], QUrl::fromLocalFile(temp.Child(QStringLiteral("saveit.htm")).AbsolutePath()));
   EXPECT_EQ(temp.Child(QStringLiteral("saveit.htm")).ReadAll(), QByteArray("\n"));
@@ -148,6 +152,71 @@ TEST_F(LocalPagesTest, WithoutAHomeCopyATemporaryOneIsMadeAndKept) {
   EXPECT_EQ(Read(Path(QStringLiteral("dst/pbrowser/a.htm"))), QByteArray("new a"));
   EXPECT_EQ(Read(Path(QStringLiteral("dst/pbrowser/b.htm"))), QByteArray("b stays"));
   EXPECT_EQ(Read(Path(QStringLiteral("dst/pbrowser/js/s.js"))), QByteArray("script"));
+}
+
+TEST_F(LocalPagesTest, TheProgramFoldersSupportFolderComesFirst) {
+  SetSupportBaseFolder(platform::FolderItem());
+  QDir(dir.path()).mkpath(QStringLiteral("prog"));
+  settings().ProgramFolder = platform::FolderItem(Path(QStringLiteral("prog")));
+  Write(Path(QStringLiteral("prog/pbrowser/saveitORG.htm")), "#qcTotalCorrect#/#qcTotalPoints#");
+  ShowQuizScorePage(QStringLiteral("Quiz"), 2, 3);
+  EXPECT_EQ(Read(Path(QStringLiteral("prog/pbrowser/saveit.htm"))), QByteArray("2/3\n"));
+  EXPECT_EQ(host.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(Path(QStringLiteral("prog/pbrowser/saveit.htm")))});
+  EXPECT_FALSE(SupportCopy().Exists());
+}
+
+TEST_F(LocalPagesTest, AReadOnlyHomeCopyIsCopiedOnceIntoOneStableFolder) {
+  SetSupportWriteCheck([](const platform::FolderItem&) { return false; });
+  Write(Path(QStringLiteral("pbrowser/saveitORG.htm")), "v1");
+  Write(Path(QStringLiteral("pbrowser/js/store.js")), "script");
+  const platform::FolderItem first = LocateSupportFolder();
+  EXPECT_EQ(first, SupportCopy());
+  const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                 QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                 QFile::ExeOther;
+  EXPECT_EQ(QFileInfo(first.Path()).permissions() & all, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(Read(first.Child(QStringLiteral("saveitORG.htm")).Path()), QByteArray("v1"));
+  EXPECT_EQ(Read(first.Path() + QStringLiteral("/js/store.js")), QByteArray("script"));
+
+  // The next run finds the same copy and copies nothing into it.
+  platform::RemoveTemporaryFolder();
+  Write(Path(QStringLiteral("pbrowser/saveitORG.htm")), "v2");
+  Write(Path(QStringLiteral("pbrowser/new.htm")), "new");
+  QFile::remove(first.Path() + QStringLiteral("/js/store.js"));
+  const platform::FolderItem second = LocateSupportFolder();
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(Read(second.Child(QStringLiteral("saveitORG.htm")).Path()), QByteArray("v1"));
+  EXPECT_FALSE(second.Child(QStringLiteral("new.htm")).Exists());
+  EXPECT_FALSE(QFileInfo::exists(second.Path() + QStringLiteral("/js/store.js")));
+
+  // A copy that others may read or write is not used.
+  QFile::setPermissions(first.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther);
+  EXPECT_TRUE(LocateSupportFolder().IsNull());
+}
+
+TEST_F(LocalPagesTest, ATitleOutsideAsciiShowsAsWritten) {
+  const QString title = QStringLiteral("Capítulo 3 — Ondas");
+  const struct {
+    const char* what;
+    QByteArray templ;
+    QByteArray page;
+  } cases[] = {
+      {"a UTF-8 template gets UTF-8", "<meta charset=\"utf-8\"><h1>#QuizTitle#</h1>",
+       "<meta charset=\"utf-8\"><h1>" + title.toUtf8() + "</h1>\n"},
+      {"so does one holding UTF-8 text", "<p>\xc3\xa9t\xc3\xa9</p><h1>#QuizTitle#</h1>",
+       "<p>\xc3\xa9t\xc3\xa9</p><h1>" + title.toUtf8() + "</h1>\n"},
+      {"a template of no declared set gets references", "<h1>#QuizTitle#</h1>",
+       "<h1>Cap&#237;tulo 3 &#8212; Ondas</h1>\n"},
+      {"a Latin-1 template keeps its bytes", "<p>\xe9t\xe9</p><h1>#QuizTitle#</h1>",
+       "<p>\xe9t\xe9</p><h1>Cap&#237;tulo 3 &#8212; Ondas</h1>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(Path(QStringLiteral("pbrowser/saveitORG.htm")), c.templ);
+    ShowQuizScorePage(title, 1, 2);
+    EXPECT_EQ(Read(Path(QStringLiteral("pbrowser/saveit.htm"))), c.page);
+  }
+  EXPECT_EQ(NonAsciiAsReferences(QStringLiteral("a\U0001F600b")), QStringLiteral("a&#128512;b"));
 }
 
 TEST_F(LocalPagesTest, QuizPagesArePreparedIntoTheSupportFolder) {

@@ -153,6 +153,10 @@ TEST(QuizScoring, VerdictsAndReport) {
                            "been saved in:/t.tk4"));
   EXPECT_EQ(QuizReport(7, 10, QStringLiteral("70.00%"), false, QStringLiteral("/t.tk4"), none),
             QStringLiteral("You correctly answered 7 out of 10 questions.\n\nYour score is: 70.00%\n\n"));
+  EXPECT_EQ(QuizReport(7, 10, QStringLiteral("70.00%"), false, QStringLiteral("/t.tk4"), none,
+                       QStringLiteral("Your data could not be saved. Why.")),
+            QStringLiteral("You correctly answered 7 out of 10 questions.\n\nYour score is: 70.00%\n\nYour data could "
+                           "not be saved. Why."));
   QuizTexts own;
   own.youCorrectlyAnswered = QStringLiteral("Bonnes réponses :");
   own.outOf = QStringLiteral("sur");
@@ -161,6 +165,32 @@ TEST(QuizScoring, VerdictsAndReport) {
   own.yourDataHasBeenSavedIn = QStringLiteral("Enregistré dans :");
   EXPECT_EQ(QuizReport(2, 3, QStringLiteral("66.67%"), true, QStringLiteral("/t.tk4"), own),
             QStringLiteral("Bonnes réponses : 2 sur 3 questions.\n\nNote : 66.67%\n\nEnregistré dans : /t.tk4"));
+}
+
+// The feedback, the quiz's score and the timed test's score give one verdict per answer.
+TEST(QuizScoring, FeedbackAndScoresAgreeOnEveryAnswer) {
+  const QuizTexts none;
+  const struct {
+    const char* key;
+    const char* answer;
+    bool correct;
+  } rows[] = {
+      {"a~", "", false},      {"a~", "A", true},          {"   ", "", false},       {"   ", "x", false},
+      {"a~~b", "", false},    {"a~~b", " b ", true},      {"x~y", "", false},      {"x~y", "x", true},
+      {"", "", false},        {"Straße", "STRASSE", true}, {"Straße", "straße", true}, {"STRASSE", "Straße", true},
+      {" Paris ", "paris", true}, {"New  York", "new york", false}, {"car~auto", "bus", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.key) + " / " + r.answer);
+    const TestBankRecord q = SA(r.key);
+    const QString answer = QString::fromUtf8(r.answer);
+    EXPECT_EQ(QuizFeedback(q, answer, none) == QStringLiteral("Correct!"), r.correct);
+    EXPECT_EQ(ScoreQuizQuestion(q, answer, none).correct, r.correct);
+    EXPECT_EQ(ScoreQuestion(q, answer).correct, r.correct);
+  }
+  // A dropped alternative is not offered as an answer either.
+  EXPECT_EQ(QuizFeedback(SA("a~~b~"), QStringLiteral("c"), none),
+            QStringLiteral("Incorrect! You should have answered: a or b"));
 }
 
 TEST(QuizPlacement, KeptOnTheScreen) {

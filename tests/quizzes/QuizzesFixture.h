@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -69,7 +68,6 @@ class QuizzesTest : public ::testing::Test {
     s.TempFolderWritable = true;
     s.StudentHeader = QString::fromUtf8(kHeader);
     QDir(dir.path()).mkpath(QStringLiteral("Book"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     tracking::SetWriteCheck(nullptr);
     tracking::PointerFile().Delete();
     pages = std::make_unique<Pages>();
@@ -78,7 +76,6 @@ class QuizzesTest : public ::testing::Test {
   void TearDown() override {
     pages.reset();
     tracking::PointerFile().Delete();
-    QLocale::setDefault(QLocale::c());
   }
 
  public:

@@ -52,8 +52,14 @@ TEST(SubmissionFormats, TimeStampsAndScores) {
       {"3/7/24", "2:05 PM", "2024-03-07T14:05:00Z"},   {"11/23/2023", "9:41 AM", "2023-11-23T09:41:00Z"},
       {"1/1/24", "12:15 PM", "2024-01-01T12:15:00Z"},  {"1/1/24", "12:10 AM", "2024-01-01T00:10:00Z"},
       {"1/1/24", "9:05:33 pm", "2024-01-01T21:05:00Z"}, {"1/1/24", "14:30", "2024-01-01T14:30:00Z"},
-      {"1/1/24", "", "2024-01-01T0:0:00Z"},            {"1/1/5", "1:00", "205-01-01T01:00:00Z"},
-      {"1/1/024", "1:00", "20024-01-01T01:00:00Z"},    {"7", "1:00", "20-07-0T01:00:00Z"},
+      {"3/15/24", "2:05 PM", "2024-03-15T14:05:00Z"},
+      // What cannot be read surely goes as written, never as a made-up date: the forms of
+      // other locales that earlier builds wrote among them.
+      {"1/1/24", "", "1/1/24"},                        {"1/1/5", "1:00", "1/1/5 1:00"},
+      {"1/1/024", "1:00", "1/1/024 1:00"},             {"7", "1:00", "7 1:00"},
+      {"2/30/24", "1:00 PM", "2/30/24 1:00 PM"},       {"1/1/24", "13:00 PM", "1/1/24 13:00 PM"},
+      {"26 Dec 2026", "21:34:18", "26 Dec 2026 21:34:18"}, {"21.12.24", "00:10", "21.12.24 00:10"},
+      {"21/12/2024", "00:10", "21/12/2024 00:10"},
   };
   for (const QStringList& s : stamps) EXPECT_EQ(TimeStamp(s[0], s[1]), s[2]) << s[0].toStdString() << s[1].toStdString();
   const QList<QStringList> scores = {{"85.00%", "85.00"}, {".00%", "0.00"},  {"7%", "7.00"},     {"150%", "100.00"},
@@ -132,6 +138,9 @@ TEST(SubmissionFormats, ResultText) {
   EXPECT_EQ(ResultText(QStringLiteral("A|L, Jr|S|B|Quiz, \"one\"|1/1/24|1:00|3|4|75.00% |tissue|1/1/24|1:00|1|1|1%"),
                        QStringLiteral("i")),
             head + "|i,B,S,A,\"L, Jr\",\"Quiz, \"\"one\"\"\",1/1/24,1:00,3,4,75.00%");
+  // A quote alone also quotes its cell, so that the service's reader keeps the columns.
+  EXPECT_EQ(ResultText(QStringLiteral("A|L|S|B|\"Big\" quiz|1/1/24|1:00|3|4|75.00%"), QStringLiteral("i")),
+            head + "|i,B,S,A,L,\"\"\"Big\"\" quiz\",1/1/24,1:00,3,4,75.00%");
 }
 
 TEST(SubmissionFormats, MarksOnlyTheScoresThatWereSent) {

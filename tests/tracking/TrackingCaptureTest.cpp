@@ -17,9 +17,10 @@ const QString kMessage = QStringLiteral("ZRV|Lab 1|3/15/24|10:30|10|7|70%|");
 QString Head() {
   return QStringLiteral("You correctly answered 7 out of 10 questions.\n\nYour score is: 70%\n\n");
 }
-QString CouldNotSave() {
-  return Head() + QStringLiteral("Your data could not be saved.\n\nTo save results, insert the media containing your "
-                                 "tracking file or click File, Change Tracking Options to select a tracking file.");
+QString CouldNotSave(const QString& cause) {
+  return Head() + QStringLiteral("Your data could not be saved. ") + cause +
+         QStringLiteral("\n\nTo save results, insert the media containing your tracking file or click File, Change "
+                        "Tracking Options to select a tracking file.");
 }
 
 enum class PointerState { Missing, NoItem, MissingFile, Current, Damaged };
@@ -93,9 +94,16 @@ TEST_F(CaptureTest, ClipboardMessagesAgainstTheTrackingFile) {
        },
        Head() + QStringLiteral("No tracking file has been selected. Your data has NOT  been saved:\n"), QString(), true},
       {"medium out", PointerState::NoItem, kMessage, {}, cannotRead, QString(), true},
-      {"deleted file", PointerState::MissingFile, kMessage, {}, CouldNotSave(), QString(), true},
-      {"no pointer", PointerState::Missing, kMessage, {}, CouldNotSave(), QString(), true},
-      {"damaged file", PointerState::Damaged, kMessage, {}, CouldNotSave(), QString(), true},
+      {"deleted file", PointerState::MissingFile, kMessage, {},
+       CouldNotSave(QStringLiteral("The tracking file ") + Path(QStringLiteral("deleted.tk4")) +
+                    QStringLiteral(" was not found.")),
+       QString(), true},
+      {"no pointer: the program folder is no tracking file", PointerState::Missing, kMessage, {},
+       CouldNotSave(QDir(dir.path()).absolutePath() + QStringLiteral(" is a folder, not a tracking file.")), QString(),
+       true},
+      {"damaged file", PointerState::Damaged, kMessage, {},
+       CouldNotSave(QStringLiteral("The file ") + path + QStringLiteral(" does not read as a tracking file.")), QString(),
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,9 +2,13 @@
 // dialog, messages and file.
 
 #include <QCryptographicHash>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "TrackingFixture.h"
+#include "app/Settings.h"
 #include "tracking/TrackingExport.h"
+#include "tracking/TrackingReport.h"
 #include "window/Pages.h"
 
 namespace {
@@ -28,8 +32,12 @@ TEST(CsvExport, CellsColumnsAndSkipRules) {
       {"a comma quotes its cell and an inner quote is doubled",
        QStringLiteral("Rocks, \"hard\" ones|1/2/24|9:05|1|2|50%|"),
        {QStringLiteral("3,S1,Lee,Ann,\"Rocks, \"\"hard\"\" ones\",1/2/24,9:05,2,1,50%")}},
-      {"a quote without a comma stays as it is", QStringLiteral("The \"big\" quiz|d|t|1|2|50%|"),
-       {QStringLiteral("3,S1,Lee,Ann,The \"big\" quiz,d,t,2,1,50%")}},
+      {"a quote without a comma also quotes its cell", QStringLiteral("The \"big\" quiz|d|t|1|2|50%|"),
+       {QStringLiteral("3,S1,Lee,Ann,\"The \"\"big\"\" quiz\",d,t,2,1,50%")}},
+      {"so does a quote at the start", QStringLiteral("\"Open|d|t|1|2|50%|"),
+       {QStringLiteral("3,S1,Lee,Ann,\"\"\"Open\",d,t,2,1,50%")}},
+      {"and a line end", QStringLiteral("Two\r\nlines|d|t|1|2|50%|"),
+       {QStringLiteral("3,S1,Lee,Ann,\"Two\r\nlines\",d,t,2,1,50%")}},
       {"an incomplete last record is not written", QStringLiteral("Quiz|d|t|1|2|50%|Half|d|"),
        {QStringLiteral("3,S1,Lee,Ann,Quiz,d,t,2,1,50%")}},
   };
@@ -59,6 +67,58 @@ TEST(CsvExport, TheHeadingCarriesTheDigestOfTheEntryLines) {
                         digest + QStringLiteral("\r\n") + e.entryText);
   EXPECT_EQ(tracking::BuildCsvExport(kHeader + QStringLiteral("Quiz|d|t|1|2|50%|")).text, e.text);
   EXPECT_NE(tracking::BuildCsvExport(kHeader + QStringLiteral("Quiz|d|t|1|2|51%|")).digest, e.digest);
+}
+
+// A real CSV reader (Python's csv module) reads the exported file back into the cells of
+// the tracking report's rows, whatever the titles hold.
+TEST(CsvExport, ACsvReaderGetsTheReportsRowsBack) {
+  const QString text = QStringLiteral("|Ann|Lee, Jr.|S1|3|") +
+                       QStringLiteral("Rocks, hard ones|3/15/24|2:05 PM|1|2|50.00%|"
+                                      "\"Big\" quiz|3/15/24|2:06 PM|2|2|100.00%|"
+                                      "\"Unclosed quiz|3/15/24|2:07 PM|0|2|.00%|"
+                                      "Say \"hi\", then go|3/15/24|2:08 PM|1|3|33.33% |"
+                                      "Issue: Page 4|3/15/24|2:09 PM|||12|"
+                                      "Two\r\nlines|3/15/24|2:10 PM|3|4|75.00%|"
+                                      "Lone\nfeed, and \r return|3/15/24|2:11 PM|1|1|100.00%|"
+                                      "Quiz 3|3/15/24|2:12 PM|4|5|80.00%|");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const tracking::CsvExport e = tracking::BuildCsvExport(text);
+  ASSERT_EQ(e.entries, 7);
+  // As the command writes it.
+  QFile csvFile(dir.filePath(QStringLiteral("out.csv")));
+  ASSERT_TRUE(csvFile.open(QIODevice::WriteOnly));
+  csvFile.write((e.text + QLatin1Char('\n')).toUtf8());
+  csvFile.close();
+  QFile report(dir.filePath(QStringLiteral("report.htm")));
+  ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+  report.write(TrackingReportLines(text, QStringLiteral("Book"), QStringLiteral("/t.tk4"), QDateTime(), Settings())
+                   .join(QLatin1Char('\n'))
+                   .toUtf8());
+  report.close();
+  const QString script = QStringLiteral(R"(
+import csv, html, re, sys
+rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))
+head = rows[0]
+assert head[:10] == 'Section,Student ID,Lastname,Firstname,Title,Date,Time,Possible,Correct,Score'.split(','), head
+entries = [r for r in rows[1:] if r]
+cell = '</TD><TD WIDTH = 75 HEIGHT = 15>'
+pattern = re.compile('<TR ALIGN=LEFT VALIGN=BOTTOM><TD WIDTH = 25 HEIGHT = 15>\\d+</TD><TD  WIDTH = 300 HEIGHT = 15>'
+                     '(.*?)' + (re.escape(cell) + '(.*?)') * 5 + '</TD></TR>', re.S)
+report = [[html.unescape(v) for v in m.groups()] for m in pattern.finditer(open(sys.argv[2], encoding='utf-8', newline='').read())]
+assert len(entries) == len(report), (len(entries), len(report))
+for e, r in zip(entries, report):
+    assert len(e) == 10, e
+    assert e[:4] == ['3', 'S1', 'Lee, Jr.', 'Ann'], e
+    title, date, time, correct, possible, score = r
+    assert [e[4], e[5], e[6], e[7], e[8], e[9]] == [title, date, time, possible, correct, score], (e, r)
+print('rows', len(entries))
+)");
+  QProcess python;
+  python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, csvFile.fileName(), report.fileName()});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("rows 7"));
 }
 
 class CsvCommand : public TrackingTest {

@@ -18,9 +18,12 @@ namespace {
 const QString kHeader = QStringLiteral("|Ann|Lee|S100|B2|");
 const QString kMessage = QStringLiteral("ZRV|Lab 9|3/15/24|10:30|10|7|70%|");
 
-QString CouldNotSave() {
+// The message of a result not saved, with the cause the shared writer gives.
+QString CouldNotSave(const QString& cause) {
   return QStringLiteral("You correctly answered 7 out of 10 questions.\n\nYour score is: 70%\n\nYour data could not "
-                        "be saved.\n\nTo save results, insert the media containing your tracking file or click File, "
+                        "be saved. ") +
+         cause +
+         QStringLiteral("\n\nTo save results, insert the media containing your tracking file or click File, "
                         "Change Tracking Options to select a tracking file.");
 }
 
@@ -68,7 +71,8 @@ TEST_F(TrackingSafety, ASaveFailedAtAnyStepSaysSoAndKeepsTheFileAsItWas) {
   const QByteArray kept = Bytes(path);
   for (int failAt = 1; failAt <= steps; ++failAt) {
     platform::SetAtomicWriteFault(failAt);
-    EXPECT_EQ(Record(), CouldNotSave()) << "step " << failAt;
+    EXPECT_EQ(Record(), CouldNotSave(QStringLiteral("The tracking file ") + path + QStringLiteral(" could not be written.")))
+        << "step " << failAt;
     EXPECT_TRUE(settings().TrackingSaveFailed) << "step " << failAt;
     platform::SetAtomicWriteFault(0);
     EXPECT_EQ(Bytes(path), kept) << "step " << failAt;
@@ -81,7 +85,7 @@ TEST_F(TrackingSafety, ALockHeldElsewhereMakesTheSaveFailWithinTheWait) {
   QLockFile other(tracking::LockPathFor(path));
   ASSERT_TRUE(other.tryLock(0));
   tracking::SetLockWait(200);
-  EXPECT_EQ(Record(), CouldNotSave());
+  EXPECT_EQ(Record(), CouldNotSave(QStringLiteral("The tracking file ") + path + QStringLiteral(" is in use by another program.")));
   other.unlock();
   EXPECT_TRUE(Record().contains(QStringLiteral("saved in")));
   tracking::SetLockWait(5000);
@@ -129,7 +133,7 @@ TEST_F(TrackingSafety, AFileCutShortIsRefusedWithItsBytesKeptUnlessTheCutEndsARe
     scoped.host.messages.clear();
     const QString before = ReadTrackingFile(QString(), path);
     const QString result = Record();
-    if (result == CouldNotSave()) {
+    if (result == CouldNotSave(QStringLiteral("The file ") + path + QStringLiteral(" does not read as a tracking file."))) {
       ++refused;
       EXPECT_EQ(Bytes(path), whole.left(cut)) << "cut at " << cut;
     } else {

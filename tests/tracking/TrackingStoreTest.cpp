@@ -154,7 +154,7 @@ TEST_F(TrackingTest, UnusableFilesAreNeverWrittenOver) {
   EXPECT_EQ(ReadTrackingFile(QString(), empty), kHeader + record);
 }
 
-TEST_F(TrackingTest, AppendsGoOnlyToTheCurrentTrackingFile) {
+TEST_F(TrackingTest, AppendsGoToThePointersTrackingFileOnly) {
   const QString record = QStringLiteral("BIO Lab 2|d|t|1|2|50.00%|");
   const QString path = CurrentFile(QStringLiteral("t.tk4"), kHeader + QStringLiteral("BIO Quiz|d|t|3|4|75.00% |"));
   EXPECT_EQ(tracking::AppendTrackingRecord(path, record), tracking::AppendOutcome::Saved);
@@ -162,18 +162,25 @@ TEST_F(TrackingTest, AppendsGoOnlyToTheCurrentTrackingFile) {
   // The submitted mark survives the appends.
   EXPECT_EQ(ReadTrackingFile(QString(), path), kHeader + QStringLiteral("BIO Quiz|d|t|3|4|75.00% |") + record + record);
 
-  // A pointer steered at another file, or at a file that is no tracking file, writes
-  // nothing there.
+  // The pointer names another tracking file than the setting: the result goes there, and
+  // the setting's file is left as it was.
+  const QByteArray current = Bytes(path);
   const QString other = Path(QStringLiteral("other.tk4"));
   WriteTrackingFile(kHeader, other);
   ASSERT_TRUE(tracking::WritePointer(other));
-  EXPECT_EQ(tracking::AppendTrackingRecord(other, record), tracking::AppendOutcome::Refused);
-  EXPECT_EQ(ReadTrackingFile(QString(), other), kHeader);
+  QString cause = QStringLiteral("stale");
+  EXPECT_EQ(tracking::AppendTrackingRecord(other, record, &cause), tracking::AppendOutcome::Saved);
+  EXPECT_TRUE(cause.isEmpty());
+  EXPECT_EQ(ReadTrackingFile(QString(), other), kHeader + record);
+  EXPECT_EQ(Bytes(path), current);
+
+  // A file that is no tracking file is refused with its cause, and nothing is written.
   const QString notes = Path(QStringLiteral("notes.txt"));
   Put(notes, "keep");
   ASSERT_TRUE(tracking::WritePointer(notes));
   settings().TrackingFilePath = notes;
-  EXPECT_EQ(tracking::AppendTrackingRecord(notes, record), tracking::AppendOutcome::Refused);
+  EXPECT_EQ(tracking::AppendTrackingRecord(notes, record, &cause), tracking::AppendOutcome::Refused);
+  EXPECT_EQ(cause, notes + QStringLiteral(" is not a tracking file: its name does not end in .tk4."));
   EXPECT_EQ(Bytes(notes), QByteArray("keep"));
 }
 
