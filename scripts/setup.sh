@@ -18,6 +18,7 @@ packages=(
   fonts-dejavu-core fonts-urw-base35
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 sudo_cmd=()
