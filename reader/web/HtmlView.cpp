@@ -34,6 +34,8 @@ class RefusedHtmlView : public HtmlView {
   explicit RefusedHtmlView(QWidget* parent) : label_(new QLabel(webengine::RefusedAsRootText(), parent)) {
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignCenter);
+    // Over the page, not through it: the box's own ground behind the sentence.
+    label_->setAutoFillBackground(true);
   }
   QWidget* widget() override { return label_; }
   void LoadHtml(const QString&, const QUrl&, bool) override {}

@@ -15,6 +15,8 @@ QWidget* WebView::view() {
       refusal_ = new QLabel(webengine::RefusedAsRootText(), this);
       refusal_->setWordWrap(true);
       refusal_->setAlignment(Qt::AlignCenter);
+      // Over the page, not through it: the box's own ground behind the sentence.
+      refusal_->setAutoFillBackground(true);
       refusal_->setGeometry(rect());
       refusal_->show();
     }
