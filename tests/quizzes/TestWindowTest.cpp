@@ -449,6 +449,12 @@ TEST_F(TestWindowTest, TimeUpOrACloseDuringAPromptClosesOnceThePromptIsAnswered)
        [](::Test& t) { t.reject(); }},
       {"the frame's close during the close button's prompt", kMixed, "Are you sure you want to exit?", closeButton,
        [](::Test& t) { t.close(); }},
+      {"time up during the score message", kMixed, "You correctly answered",
+       [this](::Test& t) {
+         AnswerAll(4);
+         t.btnqCheck_MouseDown(0, 0);
+       },
+       ticks},
   };
   int expected = 0;
   for (const Row& row : rows) {
@@ -456,15 +462,18 @@ TEST_F(TestWindowTest, TimeUpOrACloseDuringAPromptClosesOnceThePromptIsAnswered)
     ScopedPromptingHost ph;
     ::Test& t = Open(Bank(QStringLiteral("Chapter 1 Test"), row.questions));
     ph.host.promptText = QString::fromLatin1(row.prompt);
+    const bool scoreMessage = ph.host.promptText.startsWith(QStringLiteral("You correctly"));
     ph.host.whileOpen = [&] {
       row.whileOpen(t);
-      // Inside the prompt: the test is still open, nothing scored or said yet.
-      EXPECT_FALSE(t.IsClosing());
-      EXPECT_FALSE(t.AlreadySaved);
+      // Inside a question of the test: still open, nothing scored or said yet.
+      if (!scoreMessage) {
+        EXPECT_FALSE(t.IsClosing());
+        EXPECT_FALSE(t.AlreadySaved);
+      }
     };
     row.act(t);
     EXPECT_TRUE(ph.host.ranWhileOpen);
-    EXPECT_EQ(ph.host.scoresWhileOpen, 0);
+    EXPECT_EQ(ph.host.scoresWhileOpen, scoreMessage ? 1 : 0);
     EXPECT_EQ(ph.host.Scores(), 1);
     EXPECT_TRUE(t.IsClosing());
     EXPECT_FALSE(t.IsPrompting());
