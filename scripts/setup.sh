@@ -19,6 +19,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3
+  clang libclang-rt-14-dev
 )
 
 sudo_cmd=()

@@ -8,8 +8,12 @@
 
 namespace {
 CipherTable g_table;
-// The modules loaded, kept for the life of the program.
-QList<QLibrary*> g_modules;
+// The modules loaded, kept for the life of the program: never destroyed, so that they
+// stay reachable (and loaded) until the very end, past the destructors of statics.
+QList<QLibrary*>& modules() {
+  static auto* loaded = new QList<QLibrary*>;
+  return *loaded;
+}
 }
 
 bool CipherTable::Load(const QString& path, CipherTable* table, QString* error) {
@@ -37,7 +41,7 @@ bool CipherTable::Load(const QString& path, CipherTable* table, QString* error) 
     delete lib;
     return false;
   }
-  g_modules.append(lib);
+  modules().append(lib);
   *table = t;
   return true;
 }

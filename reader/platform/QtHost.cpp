@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -39,6 +40,45 @@ int qtKey(Key key) {
   }
 }
 
+// The window a prompt belongs to: the modal window in front (whose handler is asking),
+// else the active window.
+QWidget* promptOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
+}
+
+// Closes a prompt, as its way out would, when the program hides or closes the window it
+// belongs to: no prompt stays over a window that has gone.
+class CloseWithOwner : public QObject {
+ public:
+  CloseWithOwner(QWidget* owner, QMessageBox* box) : QObject(box), box_(box) {
+    if (owner) owner->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A spontaneous hide is the window being minimised, which ends nothing.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && box_->isVisible()) {
+      box_->close();
+      if (box_->isVisible()) box_->reject();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QMessageBox* box_;
+};
+
+// A prompt of its window: made on the heap as the window's child, so that a window
+// deleted while the prompt waits takes the prompt with it instead of leaving it open.
+QPointer<QMessageBox> makePrompt() {
+  QWidget* owner = promptOwner();
+  auto* box = new QMessageBox(owner);
+  new CloseWithOwner(owner, box);
+  box->setTextFormat(Qt::PlainText);
+  return box;
+}
+
 }  // namespace
 
 QtHost::~QtHost() {
@@ -46,40 +86,43 @@ QtHost::~QtHost() {
 }
 
 void QtHost::MsgBox(const QString& text) {
-  QMessageBox box;
-  box.setTextFormat(Qt::PlainText);
-  box.setText(text);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  QPointer<QMessageBox> box = makePrompt();
+  box->setText(text);
+  box->setStandardButtons(QMessageBox::Ok);
+  box->exec();
+  delete box;
 }
 
 Answer QtHost::MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& caption) {
-  QMessageBox box;
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowTitle(caption);
-  box.setText(text);
-  box.setIcon(qtIcon(icon));
+  QPointer<QMessageBox> box = makePrompt();
+  box->setWindowTitle(caption);
+  box->setText(text);
+  box->setIcon(qtIcon(icon));
   switch (buttons) {
     case Buttons::Ok:
-      box.setStandardButtons(QMessageBox::Ok);
+      box->setStandardButtons(QMessageBox::Ok);
       break;
     case Buttons::OkCancel:
-      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      box.setDefaultButton(QMessageBox::Ok);
-      box.setEscapeButton(QMessageBox::Cancel);
+      box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box->setDefaultButton(QMessageBox::Ok);
+      box->setEscapeButton(QMessageBox::Cancel);
       break;
     case Buttons::YesNo:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      box.setDefaultButton(QMessageBox::Yes);
-      box.setEscapeButton(QMessageBox::No);
+      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box->setDefaultButton(QMessageBox::Yes);
+      box->setEscapeButton(QMessageBox::No);
       break;
     case Buttons::YesNoCancel:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      box.setDefaultButton(QMessageBox::Yes);
-      box.setEscapeButton(QMessageBox::Cancel);
+      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box->setDefaultButton(QMessageBox::Yes);
+      box->setEscapeButton(QMessageBox::Cancel);
       break;
   }
-  switch (box.exec()) {
+  const int pressed = box->exec();
+  // Gone with its window: the box's way out.
+  const int standard = box ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
+  delete box;
+  switch (standard != QMessageBox::NoButton ? standard : pressed) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
@@ -94,16 +137,17 @@ Answer QtHost::MsgBox(const QString& text, Icon icon, Buttons buttons, const QSt
 
 int QtHost::Ask(const QString& text, const QString& explanation, const QStringList& buttons, int defaultIndex,
                 int cancelIndex) {
-  QMessageBox box;
-  box.setTextFormat(Qt::PlainText);
-  box.setText(text);
-  box.setInformativeText(explanation);
+  QPointer<QMessageBox> box = makePrompt();
+  box->setText(text);
+  box->setInformativeText(explanation);
   QList<QPushButton*> pushButtons;
-  for (const QString& caption : buttons) pushButtons.append(box.addButton(caption, QMessageBox::ActionRole));
-  if (defaultIndex >= 0 && defaultIndex < pushButtons.size()) box.setDefaultButton(pushButtons[defaultIndex]);
-  if (cancelIndex >= 0 && cancelIndex < pushButtons.size()) box.setEscapeButton(pushButtons[cancelIndex]);
-  box.exec();
-  const int index = pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+  for (const QString& caption : buttons) pushButtons.append(box->addButton(caption, QMessageBox::ActionRole));
+  if (defaultIndex >= 0 && defaultIndex < pushButtons.size()) box->setDefaultButton(pushButtons[defaultIndex]);
+  if (cancelIndex >= 0 && cancelIndex < pushButtons.size()) box->setEscapeButton(pushButtons[cancelIndex]);
+  box->exec();
+  // Gone with its window: the way out.
+  const int index = box ? pushButtons.indexOf(qobject_cast<QPushButton*>(box->clickedButton())) : -1;
+  delete box;
   return index >= 0 ? index : cancelIndex;
 }
 

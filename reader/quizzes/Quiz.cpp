@@ -228,6 +228,10 @@ void Quiz::Event_Close() {
 
 void Quiz::closeWindow() {
   if (closed_) return;
+  if (prompts_ > 0) {
+    closeDue_ = true;
+    return;
+  }
   closed_ = true;
   Event_Close();
   QDialog::done(QDialog::Rejected);
@@ -243,7 +247,31 @@ void Quiz::done(int result) {
 
 void Quiz::closeEvent(QCloseEvent* e) {
   closeWindow();
-  e->accept();
+  // Held while a prompt of the window is open; the prompt's handler closes it after.
+  if (closed_)
+    e->accept();
+  else
+    e->ignore();
+}
+
+platform::Answer Quiz::ask(const QString& text, platform::Icon icon, platform::Buttons buttons,
+                           const QString& caption) {
+  ++prompts_;
+  const platform::Answer a = platform::host().MsgBox(text, icon, buttons, caption);
+  --prompts_;
+  return a;
+}
+
+void Quiz::scoreAndTell() {
+  ++prompts_;
+  CalculateScore();
+  SaveScore();
+  --prompts_;
+}
+
+bool Quiz::endIfDue() {
+  if (closeDue_ && prompts_ == 0) closeWindow();
+  return closed_;
 }
 
 void Quiz::keyPressEvent(QKeyEvent* e) {
@@ -315,8 +343,11 @@ void Quiz::showQuestion(bool reportUnknown) {
     rbFalse->setEnabled(EditOK);
   } else if (reportUnknown) {
     const QString eol = QStringLiteral("\n");
+    ++prompts_;
     platform::host().MsgBox(QStringLiteral("Unkown question type found in test bank. Error 1001.") + eol +
                             QStringLiteral("Type: ") + q.type + eol + QStringLiteral("Question: ") + q.question + eol);
+    --prompts_;
+    if (endIfDue()) return;
   }
   ShowSavedAnswer();
   btnqBack->setEnabled(curQ != 1);
@@ -427,9 +458,8 @@ bool Quiz::btnqClose_MouseDown(int, int) {
                              : s.Msg_Quiz_ExitNoCheck;
     const QString caption = s.Msg_Quiz_ExitNoCheckTitle.isEmpty() ? QStringLiteral("About to exit")
                                                                   : s.Msg_Quiz_ExitNoCheckTitle;
-    if (platform::host().MsgBox(text, platform::Icon::Question, platform::Buttons::OkCancel, caption) !=
-        platform::Answer::Ok)
-      return false;
+    const platform::Answer a = ask(text, platform::Icon::Question, platform::Buttons::OkCancel, caption);
+    if (endIfDue() || a != platform::Answer::Ok) return false;
   }
   closeWindow();
   return false;
@@ -468,15 +498,15 @@ bool Quiz::btnqCheck_MouseDown(int, int) {
       const QString caption = !s.Msg_Quiz_NotAllAnswered.isEmpty() && !s.Msg_Quiz_NotAllAnsweredTitle.isEmpty()
                                   ? s.Msg_Quiz_NotAllAnsweredTitle
                                   : QStringLiteral("Not all questions answered!");
-      if (platform::host().MsgBox(text, platform::Icon::Question, platform::Buttons::OkCancel, caption) ==
-          platform::Answer::Cancel)
-        return false;
+      const platform::Answer a = ask(text, platform::Icon::Question, platform::Buttons::OkCancel, caption);
+      // A close asked while the question was open wins: closing before the check records nothing.
+      if (endIfDue() || a == platform::Answer::Cancel) return false;
     }
   }
   AlreadyPrompted = true;
   EditOK = false;
-  CalculateScore();
-  SaveScore();
+  scoreAndTell();
+  if (endIfDue()) return false;
   curQ = 1;
   ShowQuestion();
   btnqClose->setEnabled(true);
@@ -550,8 +580,8 @@ bool Quiz::btnqStudy_MouseDown(int, int) {
   btnqNext->setEnabled(false);
   btnqStudy->setEnabled(false);
   EditOK = false;
-  CalculateScore();
-  SaveScore();
+  scoreAndTell();
+  if (endIfDue()) return false;
 
   quizzes::StudyGuide g;
   if (tracking::EndsInTK4(s.TrackingFilePath)) {

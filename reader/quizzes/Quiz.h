@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include "platform/FolderItem.h"
+#include "platform/Host.h"
 #include "quizzes/BankFiles.h"
 
 class Canvas;
@@ -74,8 +75,11 @@ class Quiz : public QDialog {
   void ShowSavedAnswer();
 
   // Every close of the dialog (accept, reject, done, the frame) runs the close handling once.
+  // Asked while one of the window's prompts is open, a close is only noted: the handler
+  // that showed the prompt closes the window once the prompt is answered.
   void done(int result) override;
   bool IsClosed() const { return closed_; }
+  bool IsPrompting() const { return prompts_ > 0; }
   // The study guide page last written ("" before the first).
   QString StudyGuidePath;
 
@@ -108,9 +112,16 @@ class Quiz : public QDialog {
   void setTrueFalse(bool t, bool f);
   void showQuestion(bool reportUnknown);
   void closeWindow();
+  // The window's prompts (and the score message) run between these: a close asked
+  // meanwhile waits in closeDue_ until endIfDue, after the prompt has returned.
+  platform::Answer ask(const QString& text, platform::Icon icon, platform::Buttons buttons, const QString& caption);
+  void scoreAndTell();
+  bool endIfDue();
 
   Pages* pages_;
   bool closed_ = false;
+  int prompts_ = 0;
+  bool closeDue_ = false;
   bool preTest_ = false;  // PreTestFlag as the quiz opened
 };
 

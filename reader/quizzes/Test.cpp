@@ -302,9 +302,9 @@ void Test::showQuestion(bool reportUnknown) {
     rbTrue->setEnabled(true);
     rbFalse->setEnabled(true);
   } else if (reportUnknown) {
-    platform::host().MsgBox(QStringLiteral("Unkown question type found in test bank. Error 1001.") + eol() +
-                            QStringLiteral("Type: ") + q.type + eol() + QStringLiteral("Question: ") + q.question +
-                            eol());
+    tell(QStringLiteral("Unkown question type found in test bank. Error 1001.") + eol() + QStringLiteral("Type: ") +
+         q.type + eol() + QStringLiteral("Question: ") + q.question + eol());
+    if (endIfDue()) return;
   }
   ShowSavedAnswer();
   btnqBack->setEnabled(curQ != 1);
@@ -430,14 +430,35 @@ void Test::CalculateScore() {
 // ---- Timer, checking and closing ----
 
 void Test::tmrTest_Action() {
-  if (closing_) return;
+  if (closing_ || timeUp_) return;
   ++MinutesUsed;
   stMinutesLeft->setText(QString::number(MaxMinutes - MinutesUsed));
   pbTimer->setValue(std::min(MinutesUsed, pbTimer->maximum()));
   if (MinutesUsed >= MaxMinutes) {
     tmrTest->SetMode(0);
+    timeUp_ = true;
+    // During a prompt the time being up is only noted: the prompt's handler closes.
     CloseWindow();
   }
+}
+
+platform::Answer Test::ask(const QString& text, platform::Icon icon, platform::Buttons buttons,
+                           const QString& caption) {
+  ++prompts_;
+  const platform::Answer a = platform::host().MsgBox(text, icon, buttons, caption);
+  --prompts_;
+  return a;
+}
+
+void Test::tell(const QString& text) {
+  ++prompts_;
+  platform::host().MsgBox(text);
+  --prompts_;
+}
+
+bool Test::endIfDue() {
+  if (closeDue_ && prompts_ == 0) CloseWindow();
+  return closing_;
 }
 
 bool Test::btnqCheck_MouseDown(int, int) {
@@ -448,12 +469,12 @@ bool Test::btnqCheck_MouseDown(int, int) {
     for (int n = 1; n <= qTotal; ++n)
       if (qyourAnswer.value(n).isEmpty()) unanswered = true;
     if (unanswered) {
-      const platform::Answer a = platform::host().MsgBox(
-          QStringLiteral("You have not answered all questions.") + eol() +
-              QStringLiteral("Do you want to check your answers anyway?"),
-          platform::Icon::Question, platform::Buttons::OkCancel, QStringLiteral("Not all questions answered!"));
-      // Time may have run out while the question was open.
-      if (closing_ || a != platform::Answer::Ok) return false;
+      const platform::Answer a =
+          ask(QStringLiteral("You have not answered all questions.") + eol() +
+                  QStringLiteral("Do you want to check your answers anyway?"),
+              platform::Icon::Question, platform::Buttons::OkCancel, QStringLiteral("Not all questions answered!"));
+      // Time may have run out while the question was open: the test ends whatever the answer.
+      if (endIfDue() || a != platform::Answer::Ok) return false;
     }
   }
   AlreadyPrompted = true;
@@ -468,10 +489,9 @@ bool Test::btnqClose_MouseDown(int, int) {
     CloseWindow();
     return false;
   }
-  const platform::Answer a = platform::host().MsgBox(QStringLiteral("Are you sure you want to exit?"),
-                                                     platform::Icon::Question, platform::Buttons::OkCancel,
-                                                     QStringLiteral("About to exit"));
-  if (!closing_ && a == platform::Answer::Ok) CloseWindow();
+  const platform::Answer a = ask(QStringLiteral("Are you sure you want to exit?"), platform::Icon::Question,
+                                 platform::Buttons::OkCancel, QStringLiteral("About to exit"));
+  if (!endIfDue() && a == platform::Answer::Ok) CloseWindow();
   return false;
 }
 
@@ -490,6 +510,10 @@ void Test::Event_Close() {
 
 void Test::CloseWindow() {
   if (closing_) return;
+  if (prompts_ > 0) {
+    closeDue_ = true;
+    return;
+  }
   closing_ = true;
   tmrTest->SetMode(0);
   Event_Close();
@@ -499,7 +523,11 @@ void Test::CloseWindow() {
 
 void Test::closeEvent(QCloseEvent* e) {
   CloseWindow();
-  e->accept();
+  // Held while a prompt of the window is open; the prompt's handler closes it after.
+  if (closing_)
+    e->accept();
+  else
+    e->ignore();
 }
 
 void Test::done(int result) {

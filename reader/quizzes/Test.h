@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include "platform/FolderItem.h"
+#include "platform/Host.h"
 #include "quizzes/BankFiles.h"
 
 class Canvas;
@@ -85,8 +86,12 @@ class Test : public QDialog {
   void ShowSavedAnswer();
 
   // Closes the window through the scored close (every close of the window comes here).
+  // Asked while one of the window's prompts is open, it only notes the close; the
+  // handler that showed the prompt closes the window once the prompt is answered.
   void CloseWindow();
   bool IsClosing() const { return closing_; }
+  // Whether one of the window's own prompts is open now.
+  bool IsPrompting() const { return prompts_ > 0; }
 
   // ---- Properties ----
   bool AlreadyPrompted = false;
@@ -128,9 +133,18 @@ class Test : public QDialog {
   void fingerCursor();
   void showQuestion(bool reportUnknown);
 
+  // The window's questions and messages: while one is open a tick or a close only notes
+  // itself (closeDue_), and endIfDue closes the window once the prompt has returned.
+  platform::Answer ask(const QString& text, platform::Icon icon, platform::Buttons buttons, const QString& caption);
+  void tell(const QString& text);
+  bool endIfDue();
+
   Pages* pages_;
   bool closing_ = false;
   bool closed_ = false;
+  int prompts_ = 0;
+  bool timeUp_ = false;
+  bool closeDue_ = false;
 };
 
 // The one Test window: made on first use, gone once released after it closed.

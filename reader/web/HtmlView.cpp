@@ -1,5 +1,6 @@
 #include "HtmlView.h"
 
+#include <QLabel>
 #include <QTimer>
 
 #include "web/WebEngineModule.h"
@@ -26,6 +27,24 @@ class BlankHtmlView : public HtmlView {
   QWidget* widget_;
 };
 
+// The viewer as root, where the engine may not run: one sentence in place of every page.
+// No document ever completes in it, as none is shown.
+class RefusedHtmlView : public HtmlView {
+ public:
+  explicit RefusedHtmlView(QWidget* parent) : label_(new QLabel(webengine::RefusedAsRootText(), parent)) {
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignCenter);
+    // Over the page, not through it: the box's own ground behind the sentence.
+    label_->setAutoFillBackground(true);
+  }
+  QWidget* widget() override { return label_; }
+  void LoadHtml(const QString&, const QUrl&, bool) override {}
+  void LoadUrl(const QUrl&) override {}
+
+ private:
+  QLabel* label_;
+};
+
 HtmlViewFactory& factory() {
   static HtmlViewFactory f;
   return f;
@@ -35,6 +54,7 @@ HtmlViewFactory& factory() {
 
 std::unique_ptr<HtmlView> MakeHtmlView(QWidget* parent) {
   if (factory()) return factory()(parent);
+  if (webengine::RefusedAsRoot()) return std::make_unique<RefusedHtmlView>(parent);
   // The engine's viewer lives in the web engine module, loaded on first use.
   if (HtmlView* engine = webengine::MakeHtmlView(parent)) return std::unique_ptr<HtmlView>(engine);
   return std::make_unique<BlankHtmlView>(parent);

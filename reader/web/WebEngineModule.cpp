@@ -4,6 +4,8 @@
 #include <QLibrary>
 #include <QWidget>
 
+#include <unistd.h>
+
 namespace webengine {
 
 namespace {
@@ -36,9 +38,25 @@ const Module& module() {
   return m;
 }
 
+std::optional<bool>& rootForTest() {
+  static std::optional<bool> root;
+  return root;
+}
+
 }  // namespace
 
-bool Available() { return module().loaded; }
+bool RefusedAsRoot() {
+  const bool root = rootForTest() ? *rootForTest() : geteuid() == 0;
+  return root && qgetenv("QTWEBENGINE_DISABLE_SANDBOX") != "1";
+}
+
+QString RefusedAsRootText() {
+  return QStringLiteral("Web pages cannot be shown while this program runs as root.");
+}
+
+void SetRunsAsRootForTest(std::optional<bool> root) { rootForTest() = root; }
+
+bool Available() { return !RefusedAsRoot() && module().loaded; }
 
 QWidget* MakeView(QWidget* parent) { return Available() ? module().makeView(parent) : nullptr; }
 

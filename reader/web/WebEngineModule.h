@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 class QWidget;
 namespace web {
 class HtmlView;
@@ -16,8 +18,17 @@ namespace webengine {
 // Changes whenever the functions below change.
 constexpr int kModuleAbi = 2;
 
-// Whether the module is loaded or could be loaded now.
+// Whether the module is loaded or could be loaded now. Never while RefusedAsRoot().
 bool Available();
+// The engine will not start its sandbox as root and then ends the program; it runs
+// without one only where the person asked for that (QTWEBENGINE_DISABLE_SANDBOX=1).
+// Otherwise, as root, no web page is shown and the rest of the reader works.
+bool RefusedAsRoot();
+// What a web box or the web view window shows in place of the page then.
+QString RefusedAsRootText();
+// Tests: stands in for the check of the effective user (true: root), or puts the real
+// check back (empty).
+void SetRunsAsRootForTest(std::optional<bool> root);
 // A web engine view inside parent; null when the module cannot be loaded.
 QWidget* MakeView(QWidget* parent);
 void Load(QWidget* view, const QUrl& url);

@@ -1,8 +1,12 @@
 #include "Timer.h"
 
+#include <QApplication>
+
 Timer::Timer(QObject* parent) : QObject(parent) {
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { fire(); });
+  free_.setInterval(100);
+  QObject::connect(&free_, &QTimer::timeout, this, [this] { runWhenFree(); });
 }
 
 void Timer::SetMode(int mode) {
@@ -23,6 +27,8 @@ void Timer::SetEnabled(bool enabled) {
 void Timer::Reset() { apply(); }
 
 void Timer::apply() {
+  due_ = false;
+  free_.stop();
   if (mode_ == 0 || !enabled_) {
     timer_.stop();
     return;
@@ -34,5 +40,18 @@ void Timer::apply() {
 void Timer::fire() {
   // A single shot is spent before its action runs, so that the action may arm it again.
   if (mode_ == 1) mode_ = 0;
+  if (held_ && QApplication::activeModalWidget()) {
+    due_ = true;
+    if (!free_.isActive()) free_.start();
+    return;
+  }
+  if (Action) Action();
+}
+
+void Timer::runWhenFree() {
+  if (QApplication::activeModalWidget()) return;
+  free_.stop();
+  if (!due_) return;
+  due_ = false;
   if (Action) Action();
 }

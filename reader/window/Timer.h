@@ -23,13 +23,24 @@ class Timer : public QObject {
   // Whether a tick is pending (mode not 0 and enabled).
   bool IsRunning() const { return timer_.isActive(); }
 
+  // Held, a tick that comes while a prompt or another modal window is open only notes
+  // itself; the action runs once the last of them has closed. Any change of the mode,
+  // period or enabled state drops a noted tick.
+  void SetHeldByPrompts(bool held) { held_ = held; }
+  bool HeldByPrompts() const { return held_; }
+  bool TickDue() const { return due_; }
+
   std::function<void()> Action;
 
  private:
   void apply();
   void fire();
+  void runWhenFree();
 
   QTimer timer_;
+  QTimer free_;  // looks again for the end of the prompts
+  bool held_ = false;
+  bool due_ = false;
   int mode_ = 0;
   int period_ = 1000;
   bool enabled_ = true;

@@ -331,6 +331,8 @@ void CreateControls8(Pages& p) {
   p.tmrVideoUpdate1->Action = [&media] { media.tmrVideoUpdate1_Action(); };
   p.tmrAutoAdvance = MakeTimer(p, QStringLiteral("tmrAutoAdvance"), 6000, 0);
   p.tmrAutoAdvance->Action = [&d] { d.tmrAutoAdvance_Action(); };
+  // No page turns under a prompt or a quiz: the handler that asked still works on this page.
+  p.tmrAutoAdvance->SetHeldByPrompts(true);
   p.mp = MakeMoviePlayer(p, QStringLiteral("mp"), 825, -151, 80, 62, 2);
 
   auto* gif = new Canvas(p.content());

@@ -1,19 +1,31 @@
 #include "WebView.h"
 
+#include <QLabel>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include "web/WebEngineModule.h"
 #include "media/MediaEngines.h"
 
 WebView::WebView(QWidget* parent) : QWidget(parent) {}
 
-QWebEngineView* WebView::view() {
+QWidget* WebView::view() {
+  if (!view_ && webengine::RefusedAsRoot()) {
+    if (!refusal_) {
+      refusal_ = new QLabel(webengine::RefusedAsRootText(), this);
+      refusal_->setWordWrap(true);
+      refusal_->setAlignment(Qt::AlignCenter);
+      // Over the page, not through it: the box's own ground behind the sentence.
+      refusal_->setAutoFillBackground(true);
+      refusal_->setGeometry(rect());
+      refusal_->show();
+    }
+    return nullptr;
+  }
   if (!view_) {
-    // The engine comes from its module, loaded with the first view; a cast only, so that
-    // nothing here links the engine itself.
-    view_ = static_cast<QWebEngineView*>(webengine::MakeView(this));
+    // The engine comes from its module, loaded with the first view; nothing here links
+    // the engine itself.
+    view_ = webengine::MakeView(this);
     if (!view_) return nullptr;
     view_->setGeometry(rect());
     view_->show();
@@ -26,6 +38,7 @@ QWidget* WebView::EngineWidget() { return view(); }
 void WebView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (view_) view_->setGeometry(rect());
+  if (refusal_) refusal_->setGeometry(rect());
 }
 
 // A viewer without its engine gets it once the event loop runs again: a page turn that

@@ -5,15 +5,16 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
+class QLabel;
 
 class WebView : public QWidget {
  public:
   explicit WebView(QWidget* parent = nullptr);
 
   // The engine view, filling the control; made on the first call (null when the web
-  // engine module cannot be loaded). Its engine calls go through web/WebEngineModule.
-  QWebEngineView* view();
+  // engine module cannot be loaded). Its engine calls go through web/WebEngineModule;
+  // here it is a plain widget, so that nothing outside the module names the engine's types.
+  QWidget* view();
   bool HasView() const { return view_ != nullptr; }
   // The same view as a plain widget, for the calls of web/WebEngineModule.
   QWidget* EngineWidget();
@@ -23,12 +24,15 @@ class WebView : public QWidget {
   void Load(const QUrl& url);
   QUrl LastUrl() const { return lastUrl_; }
   int LoadCount() const { return loadCount_; }
+  // The sentence shown in place of pages when the web engine may not run (null until then).
+  QLabel* Refusal() const { return refusal_; }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  QWebEngineView* view_ = nullptr;
+  QWidget* view_ = nullptr;
+  QLabel* refusal_ = nullptr;
   QUrl lastUrl_;
   int loadCount_ = 0;
 };

@@ -2,6 +2,7 @@
 // cache, its place, the buttons and the title it leaves, what a missing page does, the
 // automatic advance, and the stamps painted over the page.
 
+#include <QDialog>
 #include <QNetworkAccessManager>
 #include <QPainter>
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QUrlQuery>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -234,6 +237,23 @@ TEST_F(PageLoading, TheAutomaticAdvanceTurnsOnceToItsPageWithinTheBook) {
   d().tmrAutoAdvance_Action();
   EXPECT_EQ(p().CurPage, 5);
   EXPECT_FALSE(p().tmrAutoAdvance->IsRunning());
+}
+
+TEST_F(PageLoading, NoAutomaticAdvanceUnderAPrompt) {
+  WritePages(5);
+  WriteBookFile(QStringLiteral("page1.dat"), QByteArray("HOT|0|0|1|1|3-3.tmr||\r\n"));
+  Load(1);
+  p().tmrAutoAdvance->SetPeriod(10);
+  QDialog prompt;
+  int pageWhileOpen = 0;
+  QTimer::singleShot(200, &prompt, [&] {
+    pageWhileOpen = p().CurPage;
+    prompt.reject();
+  });
+  prompt.exec();
+  EXPECT_EQ(pageWhileOpen, 1);
+  for (int i = 0; i < 100 && p().CurPage != 3; ++i) QTest::qWait(10);
+  EXPECT_EQ(p().CurPage, 3);  // once the prompt has gone
 }
 
 class Stamps : public DisplayFixture {

@@ -9,6 +9,11 @@
 #include "hotspots/HotspotLoader.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Volume.h"
+#include "web/HtmlView.h"
+#include "web/WebEngineModule.h"
+
+#include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -425,3 +430,64 @@ TEST_F(InPage, TheHiddenStripFollowsThePlayerInWholeSeconds) {
 }
 
 }  // namespace
+
+// As root the web engine would not start its sandbox and would end the program: without
+// QTWEBENGINE_DISABLE_SANDBOX=1 it is never started, and every web box and the web view
+// window's viewer say why they show no page.
+TEST_F(InPage, AsRootWithoutTheSandboxVariableWebBoxesSayWhyTheyShowNoPage) {
+  const bool had = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+  const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  webengine::SetRunsAsRootForTest(true);
+  media::engines().WebEngines = true;
+  web::SetHtmlViewFactory({});
+  struct Undo {
+    bool had;
+    QByteArray kept;
+    ~Undo() {
+      if (had) qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
+      webengine::SetRunsAsRootForTest(std::nullopt);
+      media::engines().WebEngines = false;
+    }
+  } undo{had, kept};
+  EXPECT_TRUE(webengine::RefusedAsRoot());
+  EXPECT_FALSE(webengine::Available());
+
+  settings().PlatformName = QStringLiteral("Linux");
+  WriteBookFile(QStringLiteral("box.ipw"), "IPW|100|50|300|200|x.htm\n");
+  WriteBookFile(QStringLiteral("x.htm"), "<p>x</p>");
+  p().curPagename = QStringLiteral("box.ipw");
+  inPage().DisplayIPW();
+  inPage().AutoPlayIPW(QStringLiteral("100|50|200|150|x.htm|"));
+  QTest::qWait(20);  // a viewer makes its engine once the event loop runs
+  for (WebView* viewer : {p().IP_FlashWin, p().IP_FlashWinM.back()}) {
+    EXPECT_FALSE(viewer->HasView());
+    ASSERT_NE(viewer->Refusal(), nullptr);
+    EXPECT_EQ(viewer->Refusal()->text(), QStringLiteral("Web pages cannot be shown while this program runs as root."));
+    EXPECT_TRUE(viewer->Refusal()->isVisibleTo(viewer));
+    EXPECT_EQ(viewer->Refusal()->size(), viewer->size());
+  }
+  QWidget parent;
+  const std::unique_ptr<web::HtmlView> view = web::MakeHtmlView(&parent);
+  auto* label = qobject_cast<QLabel*>(view->widget());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), webengine::RefusedAsRootText());
+  bool complete = false;
+  view->DocumentComplete = [&] { complete = true; };
+  view->LoadUrl(QUrl::fromLocalFile(bookPath(QStringLiteral("x.htm"))));
+  QTest::qWait(20);
+  EXPECT_FALSE(complete);  // nothing was shown
+
+  // The reader goes on: the boxes close as usual, and the next page's box says it again.
+  p().hotspots().CloseRunTimeMedia();
+  inPage().AutoPlayIPW(QStringLiteral("1|1|100|100|x.htm|"));
+  QTest::qWait(20);
+  ASSERT_NE(p().IP_FlashWinM.back()->Refusal(), nullptr);
+
+  // Asked for, or not root, the engine may run.
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  EXPECT_FALSE(webengine::RefusedAsRoot());
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  webengine::SetRunsAsRootForTest(false);
+  EXPECT_FALSE(webengine::RefusedAsRoot());
+}

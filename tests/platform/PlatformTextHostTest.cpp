@@ -1,5 +1,8 @@
 // Text encodings, line splitting, Base64 forms, and the hosts.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -169,6 +172,55 @@ TEST(QtHost, TracksKeysAndQuitsBeforeTheLoopRuns) {
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
   guard.start(5000);
   EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST(QtHost, APromptBelongsToItsWindowAndGoesWithIt) {
+  QtHost h;
+  struct Row {
+    const char* what;
+    bool question;  // Ask, else an OK/Cancel message box
+    bool deleted;   // the window deleted, else closed, while the prompt waits
+    int expected;   // the way out: Cancel, or Ask's cancel index
+  } rows[] = {
+      {"message box, window closed", false, false, int(Answer::Cancel)},
+      {"message box, window deleted", false, true, int(Answer::Cancel)},
+      {"question, window closed", true, false, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    QPointer<QDialog> owner = new QDialog;
+    QDialog* const window = owner;
+    QWidget* promptParent = nullptr;
+    int answer = -1;
+    // A last resort, so that a prompt that stays open cannot hang the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    guard.start(5000);
+    QTimer::singleShot(0, owner, [&] {
+      QTimer::singleShot(50, [&] {
+        QWidget* prompt = QApplication::activeModalWidget();
+        promptParent = prompt ? prompt->parentWidget() : nullptr;
+        if (row.deleted)
+          delete owner;
+        else
+          owner->done(QDialog::Rejected);
+      });
+      answer = row.question ? h.Ask(QStringLiteral("Which?"), QString(),
+                                    {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Never mind")}, 0, 2)
+                            : int(h.MsgBox(QStringLiteral("Go on?"), Icon::Question, Buttons::OkCancel,
+                                           QStringLiteral("Asking")));
+    });
+    owner->exec();
+    EXPECT_TRUE(guard.isActive());  // the prompt went with its window, not by the last resort
+    EXPECT_EQ(promptParent, window);
+    EXPECT_EQ(answer, row.expected);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(owner.isNull(), row.deleted);
+    delete owner;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "PromptingHost.h"
 #include "QuizzesFixture.h"
 #include "platform/SpecialFolders.h"
 #include "quizzes/LocalHtmlPages.h"
@@ -243,4 +244,57 @@ TEST_F(QuizWindowTest, APreTestKeepsTheBankOrderAndShowsWhatToReview) {
   const QString html = QString::fromUtf8(platform::TemporaryFolder().Child(QStringLiteral("study.htm")).ReadAll());
   EXPECT_TRUE(html.contains(QStringLiteral("> Question: 2: One?</span>")));
   EXPECT_TRUE(html.contains(QStringLiteral("You should carefully study topic")));
+}
+
+TEST_F(QuizWindowTest, ACloseDuringAPromptClosesOnceThePromptIsAnswered) {
+  const QString path = CurrentFile();
+  struct Row {
+    const char* what;
+    const char* prompt;
+    platform::Answer answer;
+    bool answerAll;   // every question answered, so Check goes straight to the score
+    bool closeButton; // the close button's prompt, else Check's
+    int scores;       // score messages and records in the end
+  } rows[] = {
+      {"Check's prompt, OK", "You have not answered all", Answer::Ok, false, false, 0},
+      {"the close button's prompt, Cancel", "Are you sure you want to exit", Answer::Cancel, false, true, 0},
+      {"the score message", "You correctly answered", Answer::Ok, true, false, 1},
+  };
+  int records = 0;
+  for (const Row& row : rows) {
+    for (const bool frame : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (frame ? ", the frame's close" : ", a close from code"));
+      ScopedPromptingHost ph;
+      Quiz& q = Open();
+      if (row.answerAll) {
+        q.efSA->setText(QStringLiteral("Mohs"));
+        q.btnqNext_MouseDown(0, 0);
+        q.rbFalse->click();
+        q.btnqNext_MouseDown(0, 0);
+        q.rbMC[2]->click();
+        q.btnqNext_MouseDown(0, 0);
+        q.rbTrue->click();
+      }
+      ph.host.promptText = QString::fromLatin1(row.prompt);
+      ph.host.answer = row.answer;
+      ph.host.whileOpen = [&] {
+        for (int i = 0; i < 30; ++i) frame ? (void)q.close() : q.reject();
+        EXPECT_FALSE(q.IsClosed());
+      };
+      if (row.closeButton)
+        q.btnqClose_MouseDown(0, 0);
+      else
+        q.btnqCheck_MouseDown(0, 0);
+      EXPECT_TRUE(ph.host.ranWhileOpen);
+      EXPECT_TRUE(q.IsClosed());
+      EXPECT_FALSE(q.IsPrompting());
+      EXPECT_EQ(ph.host.Scores(), row.scores);
+      records += row.scores;
+      EXPECT_EQ(int(tracking::ResultsOf(tracking::SplitFields(TextAt(path))).size()), records);
+      // Nothing prompts after the close.
+      const int shown = int(ph.host.messages.size());
+      q.reject();
+      EXPECT_EQ(int(ph.host.messages.size()), shown);
+    }
+  }
 }

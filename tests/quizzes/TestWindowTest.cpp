@@ -9,6 +9,7 @@
 #include <QTcpServer>
 
 #include "LoopbackServer.h"
+#include "PromptingHost.h"
 #include "QuizzesFixture.h"
 #include "quizzes/Test.h"
 #include "quizzes/TestSelection.h"
@@ -439,4 +440,67 @@ TEST_F(TestWindowTest, AWebBookFetchesAMissingPictureOnceAndReportsAFailedOne) {
       << Texts()[0].toStdString();
   refused.AlreadySaved = true;
   refused.CloseWindow();
+}
+
+TEST_F(TestWindowTest, TimeUpOrACloseDuringAPromptClosesOnceThePromptIsAnswered) {
+  const QString path = CurrentFile();
+  const QStringList unknown{QStringLiteral("XX|Odd one?|x"), QStringLiteral("XX|Odd two?|x"),
+                            QStringLiteral("XX|Odd three?|x")};
+  struct Row {
+    const char* what;
+    QStringList questions;
+    const char* prompt;                        // the prompt during which it happens
+    std::function<void(::Test&)> act;          // what the user does to get that prompt
+    std::function<void(::Test&)> whileOpen;    // what happens while it is open
+  };
+  const auto ticks = [](::Test& t) {
+    for (int i = 0; i < 30; ++i) t.tmrTest_Action();
+  };
+  const auto check = [](::Test& t) { t.btnqCheck_MouseDown(0, 0); };
+  const auto closeButton = [](::Test& t) { t.btnqClose_MouseDown(0, 0); };
+  const Row rows[] = {
+      {"time up during Check's prompt", kMixed, "You have not answered all", check, ticks},
+      {"time up during the close button's prompt", kMixed, "Are you sure you want to exit?", closeButton, ticks},
+      {"time up during an unknown type's message", unknown, "Unkown question type",
+       [](::Test& t) { t.btnqNext_MouseDown(0, 0); }, ticks},
+      {"a close from code during Check's prompt", kMixed, "You have not answered all", check,
+       [](::Test& t) { t.reject(); }},
+      {"the frame's close during the close button's prompt", kMixed, "Are you sure you want to exit?", closeButton,
+       [](::Test& t) { t.close(); }},
+      {"time up during the score message", kMixed, "You correctly answered",
+       [this](::Test& t) {
+         AnswerAll(4);
+         t.btnqCheck_MouseDown(0, 0);
+       },
+       ticks},
+  };
+  int expected = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScopedPromptingHost ph;
+    ::Test& t = Open(Bank(QStringLiteral("Chapter 1 Test"), row.questions));
+    ph.host.promptText = QString::fromLatin1(row.prompt);
+    const bool scoreMessage = ph.host.promptText.startsWith(QStringLiteral("You correctly"));
+    ph.host.whileOpen = [&] {
+      row.whileOpen(t);
+      // Inside a question of the test: still open, nothing scored or said yet.
+      if (!scoreMessage) {
+        EXPECT_FALSE(t.IsClosing());
+        EXPECT_FALSE(t.AlreadySaved);
+      }
+    };
+    row.act(t);
+    EXPECT_TRUE(ph.host.ranWhileOpen);
+    EXPECT_EQ(ph.host.scoresWhileOpen, scoreMessage ? 1 : 0);
+    EXPECT_EQ(ph.host.Scores(), 1);
+    EXPECT_TRUE(t.IsClosing());
+    EXPECT_FALSE(t.IsPrompting());
+    EXPECT_EQ(Records(path), ++expected);
+    // Nothing later records or says it again.
+    t.tmrTest_Action();
+    t.btnqCheck_MouseDown(0, 0);
+    t.close();
+    EXPECT_EQ(ph.host.Scores(), 1);
+    EXPECT_EQ(Records(path), expected);
+  }
 }

@@ -84,7 +84,9 @@ TEST_F(FieldKeysAndWheelTest, EditingKeysReachEveryFilteredFieldAndIllegalOnesNe
       return swallowed;
     };
     for (const auto& s : steps) {
-      SCOPED_TRACE(QTest::toString(s.key));
+      // QTest::toString hands over a string of its own making.
+      const std::unique_ptr<char[]> keyName(QTest::toString(s.key));
+      SCOPED_TRACE(keyName.get());
       QTest::keyClick(f.field, s.key);
       EXPECT_FALSE(seen.isEmpty());
       EXPECT_FALSE(swallowed);

@@ -1,6 +1,9 @@
 // The window timer: off, once or every period, and switched by its enabled state.
 
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,4 +60,53 @@ TEST(TimerTest, ModesFireOnceOrRepeatedlyAndOffStops) {
   EXPECT_TRUE(t.IsRunning());
   t.SetMode(0);
   EXPECT_FALSE(t.IsRunning());
+}
+
+// A held timer (the reader's page advance) does nothing under a prompt or a modal window:
+// the tick is noted and its action runs once they have all closed; a change of the timer
+// meanwhile drops the noted tick.
+TEST(TimerTest, AHeldTickWaitsForTheModalWindowsToClose) {
+  for (const bool changedMeanwhile : {false, true}) {
+    SCOPED_TRACE(changedMeanwhile ? "switched off while noted" : "left alone");
+    Timer t;
+    t.SetHeldByPrompts(true);
+    int fired = 0;
+    bool modalWhenFired = false;
+    t.Action = [&] {
+      ++fired;
+      modalWhenFired = QApplication::activeModalWidget() != nullptr;
+    };
+    t.SetPeriod(10);
+    QDialog prompt;
+    int firedWhileOpen = -1;
+    bool dueWhileOpen = false;
+    QTimer::singleShot(0, &prompt, [&] { t.SetMode(1); });
+    QTimer::singleShot(200, &prompt, [&] {
+      firedWhileOpen = fired;
+      dueWhileOpen = t.TickDue();
+      if (changedMeanwhile) t.SetMode(0);
+      prompt.reject();
+    });
+    prompt.exec();
+    EXPECT_EQ(firedWhileOpen, 0);
+    EXPECT_TRUE(dueWhileOpen);
+    if (changedMeanwhile) {
+      QTest::qWait(300);
+      EXPECT_EQ(fired, 0);
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return fired == 1; }));
+      EXPECT_FALSE(modalWhenFired);
+    }
+    EXPECT_FALSE(t.TickDue());
+  }
+  // Not held, a tick runs under a modal window as before.
+  Timer plain;
+  int fired = 0;
+  plain.Action = [&] { ++fired; };
+  plain.SetPeriod(10);
+  QDialog prompt;
+  QTimer::singleShot(0, &prompt, [&] { plain.SetMode(1); });
+  QTimer::singleShot(150, &prompt, [&] { prompt.reject(); });
+  prompt.exec();
+  EXPECT_EQ(fired, 1);
 }
