@@ -97,7 +97,7 @@ TEST_F(Stopping, EverythingThatCanBeRunningStopsExactlyOnce) {
     EXPECT_EQ(p().IP_FlashWin->LoadCount() - win, blanks);
     p().mp1->Stop();
   }
-  EXPECT_EQ(media().StopSoundVideoCount(), 6);
+  EXPECT_EQ(media().StopSoundVideoCount(), int(std::size(rows)));
 }
 
 TEST_F(Stopping, TemporaryMediaFilesAreDeletedLastFirstAndTwiceHarmlessly) {

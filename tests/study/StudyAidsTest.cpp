@@ -558,8 +558,13 @@ TEST_F(StudyAidsTest, InstructorFilesAreAskedForByTheIdAsItStands) {
 }
 
 TEST_F(StudyAidsTest, TheSearchWindowsChoiceIsTheLastClickOrNone) {
-  settings().SearchIndex =
-      study::NormaliseSearchText(QStringLiteral("header\n<[Page 49\nrock front\n<[Page 54\nrock two\n"));
+  // Pages are counted by their markers: "rock" is on page 49 (front matter) and page 54.
+  QStringList index{QStringLiteral("header")};
+  for (int page = 1; page <= 54; ++page) {
+    index << QStringLiteral("<[Page %1").arg(page);
+    index << (page == 49 ? QStringLiteral("rock front") : page == 54 ? QStringLiteral("rock two") : QStringLiteral("sand"));
+  }
+  settings().SearchIndex = study::NormaliseSearchText(index.join(QLatin1Char('\n')));
   settings().VLFFileName = QStringLiteral("Book.vlf3");
   WritePages(60);
   p().FMPages = 52;
