@@ -13,6 +13,7 @@
 #include "StudyFixture.h"
 #include "display/PageDisplay.h"
 #include "menus/MyMenuBar.h"
+#include "study/Defbox.h"
 #include "study/Glossary.h"
 #include "study/SearchWindow.h"
 #include "study/StudyFormats.h"
@@ -110,6 +111,27 @@ TEST_F(StudyAidsTest, DefinitionsLoadAndAKeyTermShowsItsDefinitionOrAnEmptyOne) 
   EXPECT_EQ(p().lbDefs->ListCount(), 0);
   EXPECT_FALSE(settings().KeyTermsLoadedFlag);
   EXPECT_FALSE(settings().GlossaryEnabled);
+}
+
+TEST_F(StudyAidsTest, TheDefinitionBoxLiesOverTheReaderAndAPressClosesIt) {
+  const struct {
+    bool centre;
+    int width, height;  // of the reader window; the box is 359 x 157
+    int left, top;      // from the reader window's left and top
+  } cases[] = {{true, 356, 400, -1, 121}, {false, 800, 600, 220, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    settings().CenterDialogBoxes = c.centre;
+    p().setGeometry(100, 50, c.width, c.height);
+    App::DoEvents();
+    const QRect reader = p().geometry();
+    study().ShowDefbox(QStringLiteral("Cell"), QStringLiteral("The unit of life."));
+    Defbox* box = OpenDefbox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->pos(), reader.topLeft() + QPoint(c.left, c.top));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(180, 80));
+    EXPECT_EQ(OpenDefbox(), nullptr);
+  }
 }
 
 TEST_F(StudyAidsTest, TheGlossaryFindsTermsAsTheyAreTypedAndShowsTheirPages) {
