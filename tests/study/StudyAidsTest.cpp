@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTreeView>
@@ -208,6 +209,30 @@ TEST_F(StudyAidsTest, TheGlossaryTakesTermsLongerThanWhatMayBeTyped) {
   QTest::keyClicks(g->efTerm, stem + QStringLiteral("zz"));
   EXPECT_EQ(g->efTerm->text(), stem);
   g->Close_Action();
+}
+
+TEST_F(StudyAidsTest, AGlossaryListClickScrollsOnlyWhenAnEarlierTermIsShown) {
+  for (bool longerAbove : {false, true}) {
+    SCOPED_TRACE(longerAbove);
+    QByteArray defs;
+    for (int i = 1; i <= 30; ++i) defs += QByteArray::number(i) + "|Filler " + QByteArray::number(100 + i) + "|x.||\r\n";
+    defs += longerAbove ? "31|Cell walls|plural.||\r\n" : "31|Centre|middle.||\r\n";
+    defs += "32|Cell wall|A rigid layer.||\r\n";
+    for (int i = 33; i <= 60; ++i) defs += QByteArray::number(i) + "|Zone " + QByteArray::number(100 + i) + "|x.||\r\n";
+    WriteBookFile(QStringLiteral("defs.dat"), defs);
+    study().LoadKeyTerms();
+    std::unique_ptr<Glossary> g(NewGlossaryWindow(p()));
+    g->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = g->lsTerms->verticalScrollBar();
+    g->lsTerms->setCurrentRow(31);
+    const int before = bar->value();
+    g->lsTerms_CellClick(31, 0);
+    // The exact term holds the list still; a longer term above it is shown and scrolled to.
+    EXPECT_EQ(g->stTerm->text(), longerAbove ? QStringLiteral("Cell walls") : QStringLiteral("Cell wall"));
+    EXPECT_EQ(bar->value() != before, longerAbove);
+    g->Close_Action();
+  }
 }
 
 TEST_F(StudyAidsTest, AGlossaryReferenceTurnsToItsPageAndNeverPastTheLast) {
