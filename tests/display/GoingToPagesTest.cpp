@@ -125,7 +125,7 @@ TEST_F(GoingToPages, TheBookOpensAtItsBookmarkOrItsOpenToPageWithinTheBook) {
     int page;
   } cases[] = {
       {"bookmark within the book", true, 80, 3, false, 80},
-      {"bookmark past the end: as without one", true, 180, 3, false, 15},
+      {"bookmark past the end: the open-to page as stored", true, 180, 3, false, 3},
       {"no bookmark", true, 0, 3, false, 15},
       {"bookmarks off, printed open-to page", false, 80, 3, false, 15},
       {"roman open-to page", false, 0, 3, true, 3},

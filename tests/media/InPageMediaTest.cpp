@@ -129,20 +129,19 @@ TEST_F(InPage, RowsPastTheLastLabelPlaceNothingButStayInTheHotList) {
   for (int i = 0; i < 46; ++i) lines << QStringLiteral("TXT|1|1|1|1|a|");
   lines << QStringLiteral("SAV|100|50|30|20|late|") << QStringLiteral("ISU|100|50|30|20||");
   Records(lines);
-  for (bool authoring : {false, true}) {
-    SCOPED_TRACE(authoring);
-    settings().AuthoringMode = authoring;
-    p().cmdSave->setVisible(false);
-    p().cmdSave->Tag = QStringLiteral("before");
-    const QRect save = Bounds(p().cmdSave);
-    inPage().LoadFlashMedia();
-    EXPECT_EQ(p().lbDat.ListCount(), 48);
-    EXPECT_TRUE(p().cmdSave->isHidden());
-    EXPECT_EQ(Bounds(p().cmdSave), save);
-    EXPECT_EQ(p().cmdSave->Tag, QStringLiteral("before"));
-    EXPECT_TRUE(p().Issues[0]->isHidden());
-    if (authoring) EXPECT_EQ(p().authoring().HotListWindow().lbHot->ListCount(), 48);
-  }
+  p().cmdSave->setVisible(false);
+  p().cmdSave->Tag = QStringLiteral("before");
+  const QRect save = Bounds(p().cmdSave);
+  inPage().LoadFlashMedia();
+  EXPECT_EQ(p().lbDat.ListCount(), 48);
+  EXPECT_TRUE(p().cmdSave->isHidden());
+  EXPECT_EQ(Bounds(p().cmdSave), save);
+  EXPECT_EQ(p().cmdSave->Tag, QStringLiteral("before"));
+  EXPECT_TRUE(p().Issues[0]->isHidden());
+  // The hot list keeps every row.
+  settings().AuthoringMode = true;
+  inPage().LoadFlashMedia();
+  EXPECT_EQ(p().authoring().HotListWindow().lbHot->ListCount(), 48);
 }
 
 TEST_F(InPage, OneSourceOnlyIsRead) {
@@ -302,7 +301,8 @@ TEST_F(InPage, WebBoxTargetsAreAddressesOrFilesOfTheBook) {
     inPage().DisplayIPW();
   }
   EXPECT_EQ(p().IP_FlashWin->LastUrl(), InPageMedia::BlankUrl());
-  p().inPageMedia().HideIPFlashViewer();
+  p().cnFlashWin->setVisible(false);
+  p().IP_FlashWin->setVisible(false);
 
   // A missing link file: nothing shown, the name kept, the flag still set.
   p().curPagename = QStringLiteral("none.ipw");

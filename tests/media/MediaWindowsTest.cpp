@@ -97,7 +97,7 @@ TEST_F(Stopping, EverythingThatCanBeRunningStopsExactlyOnce) {
     EXPECT_EQ(p().IP_FlashWin->LoadCount() - win, blanks);
     p().mp1->Stop();
   }
-  EXPECT_EQ(media().StopSoundVideoCount(), 6);
+  EXPECT_EQ(media().StopSoundVideoCount(), int(std::size(rows)));
 }
 
 TEST_F(Stopping, TemporaryMediaFilesAreDeletedLastFirstAndTwiceHarmlessly) {
@@ -218,11 +218,16 @@ TEST_F(Narration, StartPauseSliderAndPageChange) {
 
 TEST_F(Narration, AShortNarrationNeverShowsItsSliderAndSpeechParksTheControls) {
   const QString file = WriteBookFile(QStringLiteral("page5.mp3")).AbsolutePath();
-  fakemedia::durations()[file] = 1;
+  fakemedia::durations()[file] = 0.5;
   media().PageSpeak();
   media().cnStartSound_MouseDown(1, 1);
   EXPECT_TRUE(Mp1().playing);
   EXPECT_TRUE(p().slMovie1->isHidden());
+  // Start and pause take the duration as it reads, under a second too.
+  EXPECT_EQ(p().slMovie1->maximum(), 0);
+  media().cnPauseSound_MouseDown(1, 1);
+  EXPECT_EQ(p().slMovie1->maximum(), 0);
+  media().cnStartSound_MouseDown(1, 1);
 
   settings().IsSpeaking = true;
   media().PageSpeak();

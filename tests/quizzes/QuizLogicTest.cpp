@@ -64,11 +64,12 @@ TEST(QuizPlan, WhichQuestionsAndInWhatOrder) {
   EXPECT_EQ(PlanQuiz(QString(), false).qTotal(), 0);
   EXPECT_EQ(PlanQuiz(QStringLiteral("_TST_title without records"), false).qTotal(), 0);
 
-  // One bar is stripped at each end of a record, once: empty first fields stay fields.
+  // One bar is stripped at each end of a piece, once: the record "|||Q3|a|…" (two empty
+  // fields first, the separator taking one bar) has type "" and question "Q3".
   Bank b;
   b.title = QStringLiteral("Pre");
   b.records << TestBankRecord{"SA", "Q1", {}, {}, {}, {}, {}, {}, "a", "t"}
-            << TestBankRecord{"", "Q3", "a", "b", "c", "d", "1", "T", "x", "t"}
+            << TestBankRecord{"", "", "Q3", "a", "b", "c", "d", "1", "T", "x"}
             << TestBankRecord{"SA", "Q2", {}, {}, {}, {}, {}, {}, "a", "t"};
   for (bool marked : {false, true}) {
     const QuizPlan odd = PlanQuiz((marked ? QStringLiteral("_TST_") : QString()) + BankText(b), true);

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTreeView>
@@ -13,6 +14,7 @@
 #include "StudyFixture.h"
 #include "display/PageDisplay.h"
 #include "menus/MyMenuBar.h"
+#include "study/Defbox.h"
 #include "study/Glossary.h"
 #include "study/SearchWindow.h"
 #include "study/StudyFormats.h"
@@ -112,6 +114,27 @@ TEST_F(StudyAidsTest, DefinitionsLoadAndAKeyTermShowsItsDefinitionOrAnEmptyOne) 
   EXPECT_FALSE(settings().GlossaryEnabled);
 }
 
+TEST_F(StudyAidsTest, TheDefinitionBoxLiesOverTheReaderAndAPressClosesIt) {
+  const struct {
+    bool centre;
+    int width, height;  // of the reader window; the box is 359 x 157
+    int left, top;      // from the reader window's left and top
+  } cases[] = {{true, 356, 400, -1, 121}, {false, 800, 600, 220, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    settings().CenterDialogBoxes = c.centre;
+    p().setGeometry(100, 50, c.width, c.height);
+    App::DoEvents();
+    const QRect reader = p().geometry();
+    study().ShowDefbox(QStringLiteral("Cell"), QStringLiteral("The unit of life."));
+    Defbox* box = OpenDefbox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->pos(), reader.topLeft() + QPoint(c.left, c.top));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(180, 80));
+    EXPECT_EQ(OpenDefbox(), nullptr);
+  }
+}
+
 TEST_F(StudyAidsTest, TheGlossaryFindsTermsAsTheyAreTypedAndShowsTheirPages) {
   Settings& s = settings();
   s.ShowPageRefs = true;
@@ -186,6 +209,30 @@ TEST_F(StudyAidsTest, TheGlossaryTakesTermsLongerThanWhatMayBeTyped) {
   QTest::keyClicks(g->efTerm, stem + QStringLiteral("zz"));
   EXPECT_EQ(g->efTerm->text(), stem);
   g->Close_Action();
+}
+
+TEST_F(StudyAidsTest, AGlossaryListClickScrollsOnlyWhenAnEarlierTermIsShown) {
+  for (bool longerAbove : {false, true}) {
+    SCOPED_TRACE(longerAbove);
+    QByteArray defs;
+    for (int i = 1; i <= 30; ++i) defs += QByteArray::number(i) + "|Filler " + QByteArray::number(100 + i) + "|x.||\r\n";
+    defs += longerAbove ? "31|Cell walls|plural.||\r\n" : "31|Centre|middle.||\r\n";
+    defs += "32|Cell wall|A rigid layer.||\r\n";
+    for (int i = 33; i <= 60; ++i) defs += QByteArray::number(i) + "|Zone " + QByteArray::number(100 + i) + "|x.||\r\n";
+    WriteBookFile(QStringLiteral("defs.dat"), defs);
+    study().LoadKeyTerms();
+    std::unique_ptr<Glossary> g(NewGlossaryWindow(p()));
+    g->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = g->lsTerms->verticalScrollBar();
+    g->lsTerms->setCurrentRow(31);
+    const int before = bar->value();
+    g->lsTerms_CellClick(31, 0);
+    // The exact term holds the list still; a longer term above it is shown and scrolled to.
+    EXPECT_EQ(g->stTerm->text(), longerAbove ? QStringLiteral("Cell walls") : QStringLiteral("Cell wall"));
+    EXPECT_EQ(bar->value() != before, longerAbove);
+    g->Close_Action();
+  }
 }
 
 TEST_F(StudyAidsTest, AGlossaryReferenceTurnsToItsPageAndNeverPastTheLast) {
@@ -558,8 +605,13 @@ TEST_F(StudyAidsTest, InstructorFilesAreAskedForByTheIdAsItStands) {
 }
 
 TEST_F(StudyAidsTest, TheSearchWindowsChoiceIsTheLastClickOrNone) {
-  settings().SearchIndex =
-      study::NormaliseSearchText(QStringLiteral("header\n<[Page 49\nrock front\n<[Page 54\nrock two\n"));
+  // Pages are counted by their markers: "rock" is on page 49 (front matter) and page 54.
+  QStringList index{QStringLiteral("header")};
+  for (int page = 1; page <= 54; ++page) {
+    index << QStringLiteral("<[Page %1").arg(page);
+    index << (page == 49 ? QStringLiteral("rock front") : page == 54 ? QStringLiteral("rock two") : QStringLiteral("sand"));
+  }
+  settings().SearchIndex = study::NormaliseSearchText(index.join(QLatin1Char('\n')));
   settings().VLFFileName = QStringLiteral("Book.vlf3");
   WritePages(60);
   p().FMPages = 52;
