@@ -10,12 +10,13 @@
 #include "platform/FolderRights.h"
 #include "platform/PathGuard.h"
 #include "platform/TextEncodings.h"
+#include "window/ControlDesign.h"
 #include "window/Pages.h"
 
 namespace {
 QFont sized(const QWidget* w, int points) {
   QFont f = w->font();
-  f.setPointSize(points);
+  design::SetDesignFontSize(f, points);
   return f;
 }
 }  // namespace
