@@ -1,5 +1,7 @@
 #include "ControlDesign.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QFont>
 #include <QLabel>
@@ -91,6 +93,16 @@ void FitFontToHeight(QLabel* label, int height) {
 }
 
 void FitCaption(QAbstractButton* button) {
+  const QRect r = button->geometry();
+  if (button->sizeHint().width() > r.width() && button->parentWidget()) {
+    int right = button->parentWidget()->width();
+    for (QWidget* other : button->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QRect o = other->geometry();
+      if (other != button && o.left() >= r.right() && o.top() < r.bottom() && r.top() < o.bottom())
+        right = std::min(right, o.left());
+    }
+    button->resize(std::min(button->sizeHint().width(), std::max(r.width(), right - r.left())), r.height());
+  }
   shrinkUntil(button, [&](const QFont& f) {
     QFont before = button->font();
     button->setFont(f);

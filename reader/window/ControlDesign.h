@@ -41,7 +41,9 @@ void WidenToText(QWidget* control, const QString& text, int maxWidth);
 // the given height: the largest pixel size below the design size that fits.
 void FitFontToHeight(QLabel* label, int height);
 // Where a button's design width cannot hold its caption (and a check box's or radio
-// button's mark): the largest pixel size below the design size that fits.
+// button's mark): the button takes the room up to the next control on its right (its
+// container's edge when there is none); where that is still too little, the font gets the
+// largest pixel size below the design size that fits.
 void FitCaption(QAbstractButton* button);
 
 // A one-line field with the answer-field design: 80 x 22, hidden, bordered, black on white.
