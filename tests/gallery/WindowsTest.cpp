@@ -256,7 +256,16 @@ void EveryQuestion(const QString& name, W* window) {
   }
   w->btnqCheck_MouseDown(0, 0);
   gallery::Settle(50);
-  if (w && w->isVisible()) Shot(name + QStringLiteral("-checked"), w);
+  if (!w || !w->isVisible()) return;
+  Shot(name + QStringLiteral("-checked"), w);
+  // What to review, where the window offers it.
+  if (!w->btnqStudy->isHidden()) {
+    auto& host = static_cast<gallery::GalleryHost&>(platform::host());
+    host.messageName = name + QStringLiteral("-study-guide");
+    host.messageCount = 0;
+    w->btnqStudy_MouseDown(0, 0);
+    gallery::Settle(50);
+  }
 }
 
 // The test or quiz window that a click opened, with its questions and its messages.
@@ -268,11 +277,6 @@ bool Questions(QWidget* window, const QString& name) {
     EveryQuestion(name, t);
   } else if (auto* q = dynamic_cast<::Quiz*>(window)) {
     EveryQuestion(name, q);
-    if (q->isVisible() && !q->btnqStudy->isHidden()) {
-      host.messageName = name + QStringLiteral("-study-guide");
-      q->btnqStudy_MouseDown(0, 0);
-      gallery::Settle(50);
-    }
   } else {
     Shot(name, window);
   }
@@ -288,6 +292,8 @@ TEST_F(Windows, TestAndQuizWindowsWithTheirMessages) {
   GoTo(8);
   WhileShown(QStringLiteral("quiz"), [] { Click(HotspotFor(QStringLiteral("u2.qz2"))); }, Questions);
   WhileShown(QStringLiteral("review-test"), [] { Click(HotspotFor(QStringLiteral("final.tst"))); }, Questions);
+  WhileShown(QStringLiteral("pre-test"), [] { Click(HotspotFor(QStringLiteral("CHAPQUIZ.EXE PRE-u1.qiz"))); },
+             Questions);
   GoTo(3);
 }
 
