@@ -178,6 +178,12 @@ TEST_F(Windows, StartUpDialogs) {
 TEST_F(Windows, MessageOptionsAboutAndDownload) {
   WhileShown(QStringLiteral("message"), [] { p().web().SendMessageWindow(); });
   WhileShown(QStringLiteral("options"), [] { p().menus().ShowOptionsWindow(); });
+  // With an options file, the window names it.
+  const std::optional<platform::FolderItem> optionsFile = wOptions::OptionsFileItem();
+  ASSERT_TRUE(optionsFile);
+  QDir().mkpath(optionsFile->Parent().AbsolutePath());
+  ASSERT_TRUE(optionsFile->WriteAllAtomic("RUNVIDEOFROMHD|TRUE\r\n"));
+  WhileShown(QStringLiteral("options-with-file"), [] { p().menus().ShowOptionsWindow(); });
   host->messageName = QStringLiteral("about-more-info");
   WhileShown(QStringLiteral("about"), [] { p().menus().ShowAboutWindow(); }, [](QWidget* w, const QString& name) {
     Shot(name, w);
