@@ -117,10 +117,7 @@ void SendMessage::CreateControls() {
       {efQNum, "efQNum"},   {stInfo, "stInfo"},             {stInfo11, "stInfo11"}, {efMessage, "efMessage"},
       {stSendResult, "stSendResult"}, {pbSend, "pbSend"}};
   for (const auto& [w, name] : names) w->setObjectName(QLatin1String(name));
-  for (int i = 0; i < 5; ++i) {
-    pbAnswer[i]->setObjectName(QStringLiteral("pbAnswer"));
-    pbAnswer[i]->setProperty("Index", i);
-  }
+  for (QPushButton* b : pbAnswer) b->setObjectName(QStringLiteral("pbAnswer"));
   // The paragraph must end above the "Your message:" label below it.
   design::FitFontToHeight(stInfo, 242 - 166);
   design::FitFontToHeight(stInfo13, stInfo13->height());
