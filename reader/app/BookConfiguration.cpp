@@ -435,8 +435,9 @@ void ApplyAfterKeys(const ConfigApplyResult& res, ConfigTarget& t) {
   if (t.AmbrelSubmitFolder.isEmpty()) t.AmbrelSubmitFolder = trackingAddress(hosts::PrimaryTrackingHost(), "/aspfiles/");
   if (t.AmbrelDataFolder.isEmpty()) t.AmbrelDataFolder = trackingAddress(hosts::PrimaryTrackingHost(), "/data/");
   if (t.LastContentPage == 0) t.LastContentPage = t.LastPage;
-  // Linux takes the Mac branch.
-  if (t.menu && (s.PlatformName == QLatin1String("Mac") || s.PlatformName == QLatin1String("Linux"))) {
+  // Only the Mac removes these: Linux has no application menu that would keep Exit, so it
+  // takes the other side, as the menu refresh does.
+  if (t.menu && s.PlatformName.compare(QLatin1String("Mac"), Qt::CaseInsensitive) == 0) {
     t.menu->RemoveChaptersAbove(res.highestChapter);
     if (!s.TrackingEnabled) t.menu->mnuFileMenu.SetVisible(false);
   }

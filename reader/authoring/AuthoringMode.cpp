@@ -365,6 +365,11 @@ void AuthoringMode::SwitchbtnProcess() {
     if (list.x() < right && right + list.width() < s.ScreenAvailWidth) list.move(right + 10 + extra, list.y());
     p.display().LoadPage();
     list.show();
+    // The gap beside the reader window (and the frame) may carry the window past the
+    // screen's right edge: it stays inside.
+    const QRect avail = platform::host().AvailableGeometry();
+    const int past = list.frameGeometry().right() - avail.right();
+    if (past > 0) list.move(std::max(avail.left(), list.x() - past), list.y());
     list.raise();
     for (int i = 0; i <= s.MaxHotSpotIndex && i < int(p.HotSpot.size()); ++i) SetWindowTop(p.HotSpot[i], p.HideMP);
     p.activateWindow();

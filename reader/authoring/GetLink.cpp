@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "display/PageDisplay.h"
+#include "window/ControlDesign.h"
 #include "window/Pages.h"
 
 namespace {
@@ -138,6 +139,9 @@ GetLink::GetLink(Pages& pages, QWidget* parent)
     rbIPSel[i] = rb;
   }
   rbIPSel[3]->setVisible(false);
+  // Where a design width cannot hold its caption in this system's font, the font gives.
+  for (RadioButton* rb : rbLinkType) design::FitCaption(rb);
+  design::FitFontToHeight(stPrompt1, stPrompt1->height());
 }
 
 void GetLink::Event_Open() {

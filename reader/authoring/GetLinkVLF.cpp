@@ -1,5 +1,7 @@
 #include "GetLinkVLF.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -216,6 +218,10 @@ void GetLinkVLF::CreateControls() {
   stPageTime = label(L, "stPageTime", "Seconds", 725, 685, 55, 10, false);
   design::SetFont(stPage, 9, false);
   design::SetFont(stPageTime, 9, false);
+  // The captions stand right above their fields, in a height that this system's font at
+  // the design size overfills.
+  design::FitFontToHeight(stPage, stPage->height());
+  design::FitFontToHeight(stPageTime, stPageTime->height());
   StaticText3 = label(this, "StaticText3", "Textbook Links", 1002, -46, 124, 18, false);
   stPrompt = label(this, "stPrompt", "Prompt", 915, 10, 137, 17, false);
 

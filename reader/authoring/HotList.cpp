@@ -173,6 +173,8 @@ void HotList::Layout() {
 
   GroupBox2 = new QGroupBox(QStringLiteral("Project Options"), this);
   GroupBox2->setFont(font);
+  // The box stands 3 pixels left of the window's edge: its title starts inside the window.
+  GroupBox2->setStyleSheet(QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 6px; }"));
   const int gx = -3, gy = 418;
   place(GroupBox2, 0, 0, gx, gy, 364, 285);
 
@@ -267,6 +269,12 @@ void HotList::Layout() {
 
   for (QWidget* w : findChildren<QWidget*>())
     if (w != lbChapters && !within(w, lbChapters) && w != bbRedraw) w->setFont(font);
+  // Two captions are wider than their labels in this system's font: they take the room
+  // up to the next control (the first sizing option, the front-matter field).
+  design::WidenToText(stVSizing, stVSizing->text(), 88 - 9);
+  design::WidenToText(StaticText1, StaticText1->text(), 122 - 5);
+  design::WidenToText(StaticText2, StaticText2->text(), 120 - 6);
+  for (RadioButton* rb : rbIPSizing) rb->setObjectName(QStringLiteral("rbIPSizing"));
 }
 
 void HotList::PlaceChildren() {

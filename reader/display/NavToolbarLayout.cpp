@@ -18,6 +18,27 @@ const Item* firstVisible(std::initializer_list<const Item*> items) {
 void leftOf(Item& c, const Item& x, int gap) { c.left = x.left - c.width - gap; }
 void rightOf(Item& c, const Item& x) { c.left = x.Right(); }
 
+bool overlap(const Item& a, const Item& b) {
+  return a.visible && b.visible && a.left < b.Right() && b.left < a.Right();
+}
+
+// The speak and annotations buttons are anchored on places that the test and notes buttons
+// use too. A button under another cannot be clicked, so when both of a pair show and
+// overlap, the second moves beside the first, on the side that stays inside the toolbar:
+// right of the chapter buttons on the left, left of the notes and zoom buttons on the right.
+void separatePairs(Bar& b) {
+  if (overlap(b.speak, b.test)) {
+    const Item* last = &b.test;
+    for (const Item* i : {&b.midterm, &b.final_})
+      if (i->visible && i->Right() > last->Right()) last = i;
+    rightOf(b.speak, *last);
+  }
+  if (overlap(b.annotations, b.notes)) {
+    // With the notes button showing, the zoom button stands 10 px left of it.
+    leftOf(b.annotations, b.zoom.visible ? b.zoom : b.notes, 10);
+  }
+}
+
 }  // namespace
 
 void Layout(Bar& b, const Context& ctx, const ChapterStep& chapterStep) {
@@ -79,6 +100,7 @@ void Layout(Bar& b, const Context& ctx, const ChapterStep& chapterStep) {
   } else {
     leftOf(b.zoom, x, 10);
   }
+  separatePairs(b);
 }
 
 int ChapterOfPage(int curPage, int fmPages, int lastContentPage, const QVector<ChapterItem>& chapters) {

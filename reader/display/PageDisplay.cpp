@@ -178,6 +178,19 @@ void PageDisplay::SetWindowSize(int width, int height) {
   pages_.content()->resize(width, height);
 }
 
+void PageDisplay::KeepWindowOnScreen() {
+  if (pages_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QRect avail = platform::host().AvailableGeometry();
+  if (avail.isEmpty()) return;
+  // The frame (title bar, borders) and the menu bar count against the screen too.
+  const int outside = pages_.frameGeometry().height() - WindowHeight();
+  const int most = avail.height() - outside;
+  if (most > 0 && WindowHeight() > most) SetWindowSize(WindowWidth(), most);
+  const QRect frame = pages_.frameGeometry();
+  if (frame.bottom() > avail.bottom() || frame.top() < avail.top())
+    pages_.move(pages_.x(), std::max(avail.top(), avail.bottom() + 1 - frame.height()));
+}
+
 void PageDisplay::Maximize() { pages_.setWindowState(pages_.windowState() | Qt::WindowMaximized); }
 
 void PageDisplay::StopOrHideInPageMedia() {
@@ -511,6 +524,7 @@ void PageDisplay::ResizeDisplayToFit() {
   SetWindowTop(p.hScroll, p.HideMP);
   StopOrHideInPageMedia();
   if (!CheckScreenRes()) return;
+  KeepWindowOnScreen();
   const int SW = s.ScreenAvailWidth, SH = s.ScreenAvailHeight, SL = s.ScreenAvailLeft;
   const int bar = p.vScroll->width();
 

@@ -103,6 +103,9 @@ class PageDisplay {
   int WindowWidth() const;
   int WindowHeight() const;
   void SetWindowSize(int width, int height);
+  // Cuts the window's height to the available screen and moves it inside, where the
+  // fitting has left it taller than the screen.
+  void KeepWindowOnScreen();
 
   // The cover picture drawn behind every control of the window.
   const QPixmap& WindowBackdrop() const { return backdrop_; }

@@ -1,5 +1,7 @@
 #include "MediaWindows.h"
 
+#include <algorithm>
+
 #include <QDialog>
 
 #include "app/App.h"
@@ -364,6 +366,10 @@ void MediaWindows::ShowCoverWindow() {
   w.SetHeight(p.Page->height());
   w.SetLeft((platform::host().ScreenGeometry().width() - w.Width()) / 2);
   w.setVisible(true);
+  // A page taller than the screen would put the cover's foot below it: cut to the screen.
+  const QRect avail = platform::host().AvailableGeometry();
+  const int below = w.frameGeometry().bottom() - avail.bottom();
+  if (below > 0) w.SetHeight(std::max(1, w.Height() - below));
   w.setWindowTitle(p.windowTitle());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/FolderRights.h"
 #include "platform/Host.h"
 #include "platform/SpecialFolders.h"
+#include "window/ControlDesign.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
 
@@ -22,7 +23,7 @@ QLabel* centred(QWidget* parent, int x, int y, int w, int h, int points, bool mu
   l->setTextFormat(Qt::PlainText);
   if (points > 0) {
     QFont f = l->font();
-    f.setPointSize(points);
+    design::SetDesignFontSize(f, points);
     l->setFont(f);
   }
   QPalette pal = l->palette();

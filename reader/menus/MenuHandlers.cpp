@@ -118,10 +118,11 @@ void MenuHandlers::PollTimer_Action() {
 }
 
 namespace {
-// The book's File and Contents items are removed on the same platforms on which the
-// chapter items are left to automatic enabling alone.
+// The book's File and Contents items are removed on the same platform on which the
+// chapter items are left to automatic enabling alone: the Mac. Linux takes the other side,
+// so that its File menu, the only home of Exit, stays.
 bool removesChapterItems(const QString& platform) {
-  return platform == QLatin1String("Mac") || platform == QLatin1String("Linux");
+  return platform.compare(QLatin1String("Mac"), Qt::CaseInsensitive) == 0;
 }
 }  // namespace
 

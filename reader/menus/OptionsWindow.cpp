@@ -10,12 +10,13 @@
 #include "platform/FolderRights.h"
 #include "platform/PathGuard.h"
 #include "platform/TextEncodings.h"
+#include "window/ControlDesign.h"
 #include "window/Pages.h"
 
 namespace {
 QFont sized(const QWidget* w, int points) {
   QFont f = w->font();
-  f.setPointSize(points);
+  design::SetDesignFontSize(f, points);
   return f;
 }
 }  // namespace
@@ -90,6 +91,8 @@ void wOptions::Event_Open() {
   const std::optional<platform::FolderItem> file = OptionsFileItem();
   if (!file) return;
   stInfo1->setText(QStringLiteral("Config file: ") + file->AbsolutePath());
+  // A long path has no place to wrap: the font gives until the whole path shows.
+  design::FitFontToHeight(stInfo1, stInfo1->height());
   if (!file->Exists() || !platform::folderRights().CanRead(*file)) return;
   bool ok = false;
   const QByteArray bytes = file->ReadAll(&ok);

@@ -1,5 +1,7 @@
 #include "Quiz.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,6 +90,9 @@ void Quiz::CreateControls() {
     design::Place(rb, QStringLiteral("rbMC"), i, 25, buttonTop, 32, 20);
     rb->setText(QStringLiteral("&") + QChar(u'A' + (i - 1)));
     design::SetFont(rb, 12, false);
+    // The mark and the letter need more than the design width in this system's style:
+    // the button takes the room up to its option text.
+    rb->resize(std::min(std::max(rb->width(), rb->sizeHint().width() + 2), 62 - 25), rb->height());
     rb->setAutoExclusive(false);
     rbMC[i] = rb;
     auto* text = new StaticTextTag(box);

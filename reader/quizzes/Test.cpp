@@ -1,5 +1,7 @@
 #include "Test.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,6 +93,9 @@ void Test::CreateControls() {
     design::Place(rb, QStringLiteral("rbMC"), i, 30, buttonTop, 30, 20);
     rb->setText(QStringLiteral("&") + QChar(u'A' + (i - 1)) + QLatin1Char('.'));
     design::SetFont(rb, 12, false);
+    // The mark and the letter need more than the design width in this system's style:
+    // the button takes the room up to its option text.
+    rb->resize(std::min(std::max(rb->width(), rb->sizeHint().width() + 2), 66 - 30), rb->height());
     // Each option sits in a box of its own; the handlers make the four one choice, and
     // only a button that is not exclusive can be cleared from code.
     rb->setAutoExclusive(false);
@@ -168,6 +173,8 @@ void Test::CreateControls() {
   pbTimer->setTextVisible(false);
   stTimeLeft = makeLabel(this, QStringLiteral("stTimeLeft"), QStringLiteral("Minutes Remaining:"), 14, 22, 121, 20, 14,
                          false, false);
+  // The student watches this label in a timed test: it is never cut.
+  design::FitFontToWidth(stTimeLeft, stTimeLeft->text());
   HTTPSocket2 = new QNetworkAccessManager(this);
   stMinutesLeft = makeLabel(this, QStringLiteral("stMinutesLeft"), QStringLiteral("30"), 138, 22, 33, 20, 14, false,
                             false);

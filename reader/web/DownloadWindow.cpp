@@ -12,6 +12,7 @@
 #include "web/HTTPSocket.h"
 #include "web/Listing.h"
 #include "web/WebEdition.h"
+#include "window/ControlDesign.h"
 #include "window/Pages.h"
 
 int DownloadWindow::TransferTimeoutMs = 30000;
@@ -34,7 +35,7 @@ void DownloadWindow::Layout() {
 
 void DownloadWindow::CreateControls() {
   QFont font(QStringLiteral("Arial"));
-  font.setPointSize(10);
+  design::SetDesignFontSize(font, 10);
   HTTPSocket2 = new HTTPSocket(this);
   AddressField = new QLineEdit(this);
   AddressField->setGeometry(81, 14, 398, 21);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <utility>
+
 #include "app/App.h"
 #include "app/CipherTable.h"
 #include "app/KeyFilters.h"
@@ -18,6 +20,7 @@
 #include "web/FileFetch.h"
 #include "web/HTTPSocket.h"
 #include "web/WebEdition.h"
+#include "window/ControlDesign.h"
 #include "window/Pages.h"
 #include "window/Timer.h"
 
@@ -33,7 +36,7 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, 
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (points > 0) {
     QFont f = l->font();
-    f.setPointSize(points);
+    design::SetDesignFontSize(f, points);
     l->setFont(f);
   }
   return l;
@@ -109,6 +112,19 @@ void SendMessage::CreateControls() {
   // answered before the next tick.
   QObject::connect(efQNum, &QLineEdit::textChanged, this, [this] { setAnswerButtons(); });
   HTTPSocket1 = new HTTPSocket(this);
+  const std::pair<QWidget*, const char*> names[] = {
+      {stInfo1, "stInfo1"}, {efInstructor, "efInstructor"}, {stInfo13, "stInfo13"}, {stInfo12, "stInfo12"},
+      {efQNum, "efQNum"},   {stInfo, "stInfo"},             {stInfo11, "stInfo11"}, {efMessage, "efMessage"},
+      {stSendResult, "stSendResult"}, {pbSend, "pbSend"}};
+  for (const auto& [w, name] : names) w->setObjectName(QLatin1String(name));
+  for (QPushButton* b : pbAnswer) b->setObjectName(QStringLiteral("pbAnswer"));
+  // The paragraph must end above the "Your message:" label below it.
+  design::FitFontToHeight(stInfo, 242 - 166);
+  design::FitFontToHeight(stInfo13, stInfo13->height());
+  // The fields and the answer buttons take the window's design size too.
+  for (QWidget* w : std::initializer_list<QWidget*>{efInstructor, efQNum, efMessage, pbAnswer[0], pbAnswer[1],
+                                                    pbAnswer[2], pbAnswer[3], pbAnswer[4]})
+    design::SetFont(w, 11, false);
 
   setTabOrder(efInstructor, stInfo);
   QWidget::setTabOrder(efInstructor, efMessage);

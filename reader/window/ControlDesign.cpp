@@ -1,6 +1,12 @@
 #include "ControlDesign.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QFont>
+#include <QLabel>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPalette>
 
 #include "hotspots/HotspotActions.h"
@@ -40,6 +46,70 @@ void SetFont(QWidget* control, int pointSize, bool bold, const QString& family) 
   SetDesignFontSize(f, pointSize);
   f.setBold(bold);
   control->setFont(f);
+}
+
+namespace {
+
+// The smallest size a design text is shrunk to.
+constexpr int kSmallestSize = 7;
+
+// The width a one-line text takes, its glyphs' overhang included.
+int textWidth(const QFontMetrics& fm, const QString& text) {
+  return qMax(fm.horizontalAdvance(text), fm.boundingRect(QRect(0, 0, 4096, 4096), 0, text).width());
+}
+
+int pixelSizeOf(const QFont& f) { return f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize(); }
+
+// Shrinks the control's font one pixel at a time while fits says no.
+template <class Fits>
+void shrinkUntil(QWidget* control, Fits fits) {
+  QFont f = control->font();
+  int size = pixelSizeOf(f);
+  while (size > kSmallestSize && !fits(f)) f.setPixelSize(--size);
+  if (f != control->font()) control->setFont(f);
+}
+
+}  // namespace
+
+void FitFontToWidth(QWidget* control, const QString& text) {
+  shrinkUntil(control, [&](const QFont& f) { return textWidth(QFontMetrics(f), text) <= control->width(); });
+}
+
+void WidenToText(QWidget* control, const QString& text, int maxWidth) {
+  const int needed = textWidth(control->fontMetrics(), text);
+  if (needed > control->width()) control->resize(qMin(needed, maxWidth), control->height());
+  FitFontToWidth(control, text);
+}
+
+void FitFontToHeight(QLabel* label, int height) {
+  QString text = label->text();
+  while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  const QRect room(0, 0, label->width(), height);
+  const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+  shrinkUntil(label, [&](const QFont& f) {
+    const QRect needed = QFontMetrics(f).boundingRect(room, flags, text);
+    return needed.height() <= height && needed.width() <= label->width();
+  });
+}
+
+void FitCaption(QAbstractButton* button) {
+  const QRect r = button->geometry();
+  if (button->sizeHint().width() > r.width() && button->parentWidget()) {
+    int right = button->parentWidget()->width();
+    for (QWidget* other : button->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QRect o = other->geometry();
+      if (other != button && o.left() >= r.right() && o.top() < r.bottom() && r.top() < o.bottom())
+        right = std::min(right, o.left());
+    }
+    button->resize(std::min(button->sizeHint().width(), std::max(r.width(), right - r.left())), r.height());
+  }
+  shrinkUntil(button, [&](const QFont& f) {
+    QFont before = button->font();
+    button->setFont(f);
+    const bool fits = button->sizeHint().width() <= button->width();
+    button->setFont(before);
+    return fits;
+  });
 }
 
 void DesignAnswerField(EditFieldTag* field, bool focusRing) {

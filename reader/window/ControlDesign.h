@@ -6,7 +6,9 @@
 #include <QString>
 
 class Canvas;
+class QAbstractButton;
 class QFont;
+class QLabel;
 class EditFieldTag;
 class Pages;
 class QWidget;
@@ -28,6 +30,21 @@ void SetBackColour(QWidget* control, const QColor& colour);
 void SetDesignFontSize(QFont& font, int size);
 // A font size of 0 keeps the platform's default size.
 void SetFont(QWidget* control, int pointSize, bool bold, const QString& family = QString());
+// Where the design width cannot hold a one-line text at the design size in this system's
+// fonts: the largest pixel size below it at which the text fits the control's width.
+void FitFontToWidth(QWidget* control, const QString& text);
+// Where the design width cannot hold a one-line text: the control takes the width of its
+// text, up to maxWidth (the room before the next control); where that is still too little,
+// the font gets the largest size that fits.
+void WidenToText(QWidget* control, const QString& text, int maxWidth);
+// Where the design rectangle cannot hold a label's text (wrapped when the label wraps) in
+// the given height: the largest pixel size below the design size that fits.
+void FitFontToHeight(QLabel* label, int height);
+// Where a button's design width cannot hold its caption (and a check box's or radio
+// button's mark): the button takes the room up to the next control on its right (its
+// container's edge when there is none); where that is still too little, the font gets the
+// largest pixel size below the design size that fits.
+void FitCaption(QAbstractButton* button);
 
 // A one-line field with the answer-field design: 80 x 22, hidden, bordered, black on white.
 void DesignAnswerField(EditFieldTag* field, bool focusRing);

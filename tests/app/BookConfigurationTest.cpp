@@ -197,7 +197,7 @@ TEST(ConfigKeys, TextBlocksAppendNonEmptyFieldsUpToSeven) {
 
 TEST(ConfigMenus, ChaptersWithSectionsAndTheMacBranch) {
   Book b;
-  b.s.PlatformName = QStringLiteral("Linux");
+  b.s.PlatformName = QStringLiteral("Mac");
   b.menu.mnuContentsMenu.SetVisible(false);
   b.apply(QStringLiteral("CHAP0|Preface|0^x|Ignored^9\n"
                          "CHAP1|Cells|3^a|Membranes^5||Organelles^9\n"
@@ -231,17 +231,20 @@ TEST(ConfigMenus, ChaptersWithSectionsAndTheMacBranch) {
   EXPECT_EQ(m.ChapterSections(1).size(), 2u);
   EXPECT_EQ(b.s.ChapterCount, 1);
 
-  // Other platforms keep every chapter item and the File menu.
-  Book w;
-  w.s.PlatformName = QStringLiteral("Windows");
-  w.apply(QStringLiteral("CHAP1|One|1"));
-  EXPECT_TRUE(w.menu.mnuChap[4].Visible());
-  EXPECT_TRUE(w.menu.mnuFileMenu.Visible());
+  // Other platforms, Linux among them, keep every chapter item and the File menu.
+  for (const char* platform : {"Windows", "Linux"}) {
+    SCOPED_TRACE(platform);
+    Book w;
+    w.s.PlatformName = QString::fromLatin1(platform);
+    w.apply(QStringLiteral("CHAP1|One|1"));
+    EXPECT_TRUE(w.menu.mnuChap[4].Visible());
+    EXPECT_TRUE(w.menu.mnuFileMenu.Visible());
+  }
 }
 
 TEST(ConfigMenus, AdvancedChaptersFillTheChapterList) {
   Book b;
-  b.s.PlatformName = QStringLiteral("Linux");
+  b.s.PlatformName = QStringLiteral("Mac");
   b.apply(QStringLiteral("ADVANCEDCHAPTERS|Chapters|1|Cells#3|Genes#12|Ecology #5#40"));
   EXPECT_EQ(b.s.ChapterList, (QVector<int>{0, 3, 12, 40}));
   EXPECT_EQ(b.s.ChapterCount, 0);

@@ -132,6 +132,34 @@ TEST_F(LoadDATTest, MissingRenamedOrOutsideBooksAreNotUsable) {
   EXPECT_FALSE(settings().ConfigUsable);
 }
 
+TEST_F(LoadDATTest, WithTrackingOffOnlyTheMacHidesTheFileMenu) {
+  QString config = QStringLiteral("TITLE|Cell Biology\r\nTRACKING|FALSE\r\nLASTPAGE|40\r\n");
+  for (int i = 1; i <= 30; ++i) config += QStringLiteral("CHAP%1|Chapter %1|%1\r\n").arg(i);
+  book.WriteConfig(config);
+  const struct {
+    const char* platform;
+    bool fileMenu;
+  } cases[] = {{"Linux", true}, {"Mac", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.platform);
+    MyMenuBar& m = AppObject().MyMenu();
+    m.mnuFileMenu.SetVisible(true);
+    settings().PlatformName = QString::fromLatin1(c.platform);
+    pages->startup().LoadDAT();
+    ASSERT_TRUE(settings().ConfigUsable);
+    EXPECT_FALSE(settings().TrackingEnabled);
+    pages->LoadComplete = true;
+    ASSERT_TRUE(m.onRefresh);
+    m.onRefresh();
+    EXPECT_EQ(m.mnuFileMenu.Visible(), c.fileMenu);
+    if (c.fileMenu) EXPECT_TRUE(m.mnuFileQuit.Visible());
+    // A chapter past the 22 that the refresh enables keeps its state on either side.
+    EXPECT_TRUE(m.mnuChap[25].Visible());
+    EXPECT_TRUE(m.mnuChap[25].Enabled());
+    pages->LoadComplete = false;
+  }
+}
+
 TEST_F(LoadDATTest, PageStoreCheckSetsTheBadPageFlag) {
   settings().BookFileName = QStringLiteral("Book");
   const platform::FolderItem store = book.WriteBookFile(QStringLiteral("Book.zra"), QByteArray(5000, 'p'));

@@ -89,10 +89,62 @@ TEST(NavToolbarLayout, OptionalButtonsAnchorOnTheFirstVisibleControlBesideThem) 
     if (search) EXPECT_EQ(b.search.Right(), (process ? b.process.left : goBack) - 10);
     if (pipit) EXPECT_EQ(b.pipit.Right(), (search ? b.search.left : process ? b.process.left : goBack) - 10);
     const Item* first = pipit ? &b.pipit : search ? &b.search : process ? &b.process : &b.goBack;
-    EXPECT_EQ(b.annotations.Right(), first->left);  // no gap
     EXPECT_TRUE(b.annotations.visible);
     EXPECT_EQ(b.notes.Right(), (pipit || search || process ? first->left : goBack) - 10);
+    // The notes button shows, so the annotations button stands beside it instead of under it.
+    EXPECT_EQ(b.annotations.Right(), b.notes.left - 10);
+    // Without the notes button it takes its own place, with no gap.
+    b.notes.visible = false;
+    Layout(b, c, nullptr);
+    EXPECT_EQ(b.annotations.Right(), first->left);
   }
+}
+
+TEST(NavToolbarLayout, ButtonsAnchoredOnAnothersPlaceMoveBesideItWhenBothShow) {
+  struct Case {
+    const char* name;
+    bool test, midterm, zoom;
+  } cases[] = {
+      {"test alone", true, false, false},
+      {"test and midterm", true, true, false},
+      {"zoom beside notes", false, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Bar b = SampleBar();
+    b.quiz.visible = b.test.visible = k.test;
+    b.zoom.visible = k.zoom;
+    Context c = At(1000);
+    c.text2Speech = true;
+    c.textSearch = false;
+    c.annotation = QStringLiteral("note");
+    Layout(b, c, [&](Bar& bar) {
+      bar.quiz.left = bar.glossary.Right();
+      bar.test.left = bar.quiz.Right();
+      bar.midterm = {bar.test.Right(), 64, k.midterm};
+      return k.midterm ? bar.midterm.Right() : 0;
+    });
+    const std::pair<const char*, const Item*> all[] = {
+        {"glossary", &b.glossary}, {"quiz", &b.quiz},   {"test", &b.test},     {"midterm", &b.midterm},
+        {"speak", &b.speak},       {"notes", &b.notes}, {"zoom", &b.zoom},     {"annotations", &b.annotations},
+        {"search", &b.search},     {"goBack", &b.goBack}};
+    for (size_t i = 0; i < std::size(all); ++i)
+      for (size_t j = i + 1; j < std::size(all); ++j) {
+        const Item& x = *all[i].second;
+        const Item& y = *all[j].second;
+        if (x.visible && y.visible)
+          EXPECT_TRUE(x.Right() <= y.left || y.Right() <= x.left) << all[i].first << " over " << all[j].first;
+      }
+    EXPECT_EQ(b.speak.left, k.midterm ? b.midterm.Right() : k.test ? b.test.Right() : b.glossary.Right());
+    EXPECT_EQ(b.annotations.Right(), (k.zoom ? b.zoom.left : b.notes.left) - 10);
+  }
+  // Only one of a pair showing: it keeps its place.
+  Bar b = SampleBar();
+  b.quiz.visible = true;
+  Context c = At(1000);
+  c.text2Speech = true;
+  Layout(b, c, nullptr);
+  EXPECT_EQ(b.speak.left, b.quiz.Right());
 }
 
 TEST(NavToolbarLayout, AnnotationsSpeechSearchAndZoomFollowThePageAndTheBook) {
