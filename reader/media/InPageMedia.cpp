@@ -1,6 +1,7 @@
 #include "InPageMedia.h"
 
 #include <QClipboard>
+#include <QTimer>
 
 #include "app/App.h"
 #include "authoring/AuthoringMode.h"
@@ -274,7 +275,7 @@ void InPageMedia::AutoPlayIPV(const QString& box) {
   } else if (const std::optional<platform::FolderItem> file = platform::SafeChild(titleFolder, p.curPagename)) {
     movie = *file;
   }
-  mp.SetMovie(movie.Exists() ? movie.AbsolutePath() : QString());
+  mp.SetMovieLater(movie.Exists() ? movie.AbsolutePath() : QString());
   SetWindowBounds(&mp, r.x(), WindowTop(&mp), r.width(), r.height());
   mp.setVisible(true);
   mp.setFocus();
@@ -285,6 +286,18 @@ void InPageMedia::AutoPlayIPV(const QString& box) {
   mp.SetControllerStyle(1);
   mp.resize(mp.width(), mp.height() + mp.ControllerHeight());
   mp.raise();
+  // Playing and stopping at once shows the first picture. The engine is made and the
+  // picture read only once the page has painted, so that the turn itself stays cheap; a
+  // movie taken away or started meanwhile is left alone.
+  const QString cued = mp.Movie();
+  if (cued.isEmpty()) return;
+  QTimer::singleShot(0, &mp, [&mp, cued] {
+    if (mp.Movie() != cued || mp.IsPlaying()) return;
+    mp.Play();
+    mp.Stop();
+    mp.SetPosition(1.0);
+    mp.Stop();
+  });
 }
 
 void InPageMedia::AutoPlayIPW(const QString& box) {

@@ -95,6 +95,8 @@ void Video::Event_Open() {
       media::FloatingLeft(s.PagePosition, reader.x(), RW, W, platform::host().AvailableGeometry().width());
   const int top = reader.y() > 10 ? reader.y() : 10;
   setGeometry(left, top, W, H);
+  // Sized by the book, never by the reader: the window cannot be resized.
+  setFixedSize(W, H);
 
   if (s.PlatformName == QLatin1String("Mac")) {
     setWindowTitle(s.conf_Title.isEmpty() ? QStringLiteral("VelmoraReader") : s.conf_Title);
