@@ -1,5 +1,6 @@
 // Turning to a page with an automatic in-place video and web box and away from it, against
-// two plain turns, in one run, as a ratio. Nothing is asked to play.
+// two plain turns, in one run, as a ratio. The video's first picture is cued after the page
+// has painted: that work is timed apart, as what follows the turn.
 
 #include <benchmark/benchmark.h>
 
@@ -91,32 +92,48 @@ struct MediaBook {
 
 // A page with media costs its own turn and the turn away from it (its web views are
 // closed then); two plain turns are the measure. The event loop runs between turns, as it
-// does while the student reads, and is not counted.
-void BM_TurnToAPageWithInPageMediaAgainstAPlainTurn(benchmark::State& state) {
+// does while the student reads; the turn is counted to the painted page, and the events
+// that follow it (the video's picture cued at one second among them) apart.
+void TurnToMediaAgainstPlain(benchmark::State& state, bool webBox) {
   MediaBook book;
   book.turn(1);  // lays out the window once
   App::DoEvents();
-  double media = 0, plain = 0;
+  double media = 0, plain = 0, mediaAfter = 0, plainAfter = 0;
   int next = 1;
-  const auto pair = [&](bool withMedia) {
+  const auto pair = [&](bool withMedia, double& after) {
     book.pages->conf_VLR_AutoLoadIPV = withMedia;
-    book.pages->conf_VLR_AutoLoadIPW = withMedia;
+    book.pages->conf_VLR_AutoLoadIPW = withMedia && webBox;
     double ns = 0;
     for (int i = 0; i < 2; ++i) {  // an odd page carries the boxes, the even one after it not
       ns += book.turn(next);
       next = next % kPages + 1;
+      QElapsedTimer t;
+      t.start();
       App::DoEvents();
+      after += double(t.nsecsElapsed());
     }
     return ns;
   };
   for (auto _ : state) {
-    media += pair(true);
-    plain += pair(false);
+    media += pair(true, mediaAfter);
+    plain += pair(false, plainAfter);
   }
   state.counters["media_ms"] = benchmark::Counter(media / 2e6, benchmark::Counter::kAvgIterations);
   state.counters["plain_ms"] = benchmark::Counter(plain / 2e6, benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = plain > 0 ? media / plain : 0;
+  // The events after the two media turns, the picture's cue included, against those after
+  // two plain turns.
+  state.counters["media_after_ms"] = benchmark::Counter(mediaAfter / 2e6, benchmark::Counter::kAvgIterations);
+  state.counters["plain_after_ms"] = benchmark::Counter(plainAfter / 2e6, benchmark::Counter::kAvgIterations);
 }
+
+void BM_TurnToAPageWithInPageMediaAgainstAPlainTurn(benchmark::State& state) { TurnToMediaAgainstPlain(state, true); }
 BENCHMARK(BM_TurnToAPageWithInPageMediaAgainstAPlainTurn)->Unit(benchmark::kMillisecond);
+
+// The automatic video alone: its box is the page's only addition.
+void BM_TurnToAPageWithAnAutomaticVideoAgainstAPlainTurn(benchmark::State& state) {
+  TurnToMediaAgainstPlain(state, false);
+}
+BENCHMARK(BM_TurnToAPageWithAnAutomaticVideoAgainstAPlainTurn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

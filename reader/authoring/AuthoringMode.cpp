@@ -37,6 +37,13 @@ bool AuthoringMode::Page_MouseDown(int x, int y) {
     return false;
   }
   s.ExistingHotLink.clear();
+  // Only the left button draws: a contextual (or middle) press starts nothing and leaves
+  // the drawing state as it was. A drawing still under way keeps the press, so that its
+  // release settles it.
+  if (p.Page && p.Page->pressButton != Qt::LeftButton) {
+    HotListWindow().ShowAnswersInTextBoxes();
+    return buttonDown_;
+  }
   s.DrawStartX = x;
   s.DrawStartY = y;
   s.DrawingHotSpot = true;
@@ -70,12 +77,13 @@ void AuthoringMode::Page_MouseMove(int x, int y) {
   x = std::max(x, s.DrawStartX + 2);
   y = std::max(y, s.DrawStartY + 2);
   if (!s.DrawingHotSpot || s.DrawStartX <= 0 || s.DrawStartY <= 0) return;
+  HotspotLoader& h = pages_.hotspots();
+  h.EraseRubberBand();
   s.DrawHeight = y - s.DrawStartY;
   s.DrawWidth = x - s.DrawStartX;
   s.SelectedHotSpot = -1;
-  HotspotLoader& h = pages_.hotspots();
   h.ARefreshAllRectangles();
-  h.ADrawPermRect(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight, QColor(255, 0, 0));
+  h.DrawRubberBand(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight);
 }
 
 void AuthoringMode::Page_MouseEnter() {
@@ -89,13 +97,13 @@ void AuthoringMode::tmrDrawHot_Action() {
   HotspotLoader& h = p.hotspots();
   if (buttonDown_) {
     if (s.DrawStartX <= 0 || s.DrawStartY <= 0) return;
+    h.EraseRubberBand();
     s.DrawHeight = pointerY_ - s.DrawStartY;
     s.DrawWidth = pointerX_ - s.DrawStartX;
     if (std::abs(s.DrawWidth) > 1 && std::abs(s.DrawHeight) > 1) {
       s.SelectedHotSpot = -1;
       h.ARefreshAllRectangles();
-      if (s.DrawHeight > 10 && s.DrawWidth > 10)
-        h.ADrawPermRect(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight, QColor(255, 0, 0));
+      if (s.DrawHeight > 10 && s.DrawWidth > 10) h.DrawRubberBand(s.DrawStartX, s.DrawStartY, s.DrawWidth, s.DrawHeight);
     }
     return;
   }
@@ -123,6 +131,7 @@ void AuthoringMode::tmrDrawHot_Action() {
     if (repaint) p.Page->update();
     s.SelectedHotSpot = -1;
     s.DrawStartX = s.DrawStartY = s.DrawHeight = s.DrawWidth = 0;
+    h.EraseRubberBand();
     h.ARefreshAllRectangles();
     HotListWindow().StopRedrawHotSpot();
   }

@@ -1,6 +1,7 @@
 #include "GetLink.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -249,3 +250,5 @@ bool GetLink::eventFilter(QObject* object, QEvent* event) {
   }
   return QDialog::eventFilter(object, event);
 }
+
+void GetLink::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -51,6 +51,9 @@ class GetLink : public QDialog {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override;
+  // The picker has no way out but OK: Escape and a close from the window system do nothing.
+  void reject() override {}
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void SwitchToList();

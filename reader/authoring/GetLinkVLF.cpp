@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStandardPaths>
@@ -55,6 +56,22 @@ QString dialogFilter(const QString& filter) {
   return patterns.isEmpty() ? QString() : QStringLiteral("Media (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+// A window's re-activation, or a list or menu that closed, gives the focus back: the
+// author entered nothing, so no kind is chosen again (its set-up would empty the list
+// and lose the row just picked).
+bool givenBack(Qt::FocusReason reason) {
+  return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
+// Rows added to an empty box make the first one current; a listing selects no row, so
+// that the first Down picks row 0. The text stays what it was.
+void addRows(QComboBox* box, const QStringList& rows) {
+  const QString text = box->currentText();
+  box->addItems(rows);
+  box->setCurrentIndex(-1);
+  box->setEditText(text);
+}
+
 }  // namespace
 
 GetLinkVLF::GetLinkVLF(Pages& pages, QWidget* parent) : QDialog(parent), pages_(pages) {
@@ -69,6 +86,7 @@ GetLinkVLF::GetLinkVLF(Pages& pages, QWidget* parent) : QDialog(parent), pages_(
   setAutoFillBackground(true);
   CreateControls();
   BindFieldHandlers();
+  SetTabOrder();
 }
 
 GetLinkVLF::~GetLinkVLF() {
@@ -289,6 +307,28 @@ void GetLinkVLF::CreateControls() {
   ClipTimer->Action = [this] { ClipTimer_Action(); };
 }
 
+// Tab moves through each container in the design's order of the controls, not in the order
+// in which they are made here: the in-place panel, the rows, then the window's own controls.
+void GetLinkVLF::SetTabOrder() {
+  auto rb = [this](int k) -> QWidget* { return rbLinkType[k]; };
+  const std::initializer_list<QWidget*> order = {
+      efLink, rbIPSel[0],
+      efLinkGotPage, efWebLink, cbxSelectIPV, cbxSelectIIPVBox, pbBrowse[1], pbBrowse[4], pbBrowse[5], rb(1), rb(3),
+      rb(4), rb(5), rb(23), pbBrowser, cbxYouTube, pbBrowse[7], rb(24), rb(25), pbBrowse[8], cbxSelectVideo,
+      cbxSelectQuiz, rb(12), rb(15), efQCAAnswer, efQCTitle, rb(26), efWRF_Term, efMsg, rb(27), efIPW, rb(7), rb(14),
+      rb(16), rb(13), rb(17), efQCBTitle, efQCCTitle, efQCBAnswer, efQCCAnswer, rb(2), cbxSelect, rb(20), pbBrowse[3],
+      cbxSelectFlash, rb(6), pbBrowse[0], cbxSelectWav, rb(21), rb(28), efCopyFile, pbBrowse[9], efQCMessage, rb(29),
+      rb(30), cbxSecondaryVLF, rbSVLPPOS[0], rbSVLPPOS[1], rbSVLPPOS[2], rb(31), pbBrowse[10], cbxSelectImage,
+      cbxStamp, pbBrowse[11], pbBrowserLocal, rb(32), efAutoPage, efAutoTime, pbBrowseLocalIPW,
+      rb(0), rb(8), rb(9), rb(10), rb(11), rb(18), rb(19), rbIPSel[1], rbIPSel[2], rbIPSel[3], pbOK, pbBrowse[6],
+      pbCancel, pbBrowse[2], cbxSelectMIDI, rb(22)};
+  QWidget* previous = nullptr;
+  for (QWidget* w : order) {
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
 int GetLinkVLF::KindOfControl(const QWidget* c) const {
   const std::pair<const QWidget*, int> map[] = {
       {efLinkGotPage, 1}, {cbxSelect, 2},         {efWebLink, 3},     {cbxSelectVideo, 4},  {cbxSelectIPV, 5},
@@ -353,8 +393,8 @@ void GetLinkVLF::BindFieldHandlers() {
   for (EditFieldTag* f : {efLinkGotPage, efWebLink, efIPW, efQCAAnswer, efQCBAnswer, efQCCAnswer, efQCTitle,
                           efQCBTitle, efQCCTitle, efWRF_Term, efMsg, efCopyFile, efQCMessage}) {
     const int kind = KindOfControl(f);
-    f->events.GotFocus = [this, kind] {
-      if (!selecting_) SelectKind(kind);
+    f->events.GotFocus = [this, f, kind] {
+      if (!selecting_ && !givenBack(f->focusReason)) SelectKind(kind);
     };
     f->events.MouseDown = [this, kind](int, int) {
       SelectKind(kind);
@@ -362,8 +402,8 @@ void GetLinkVLF::BindFieldHandlers() {
     };
   }
   for (EditFieldTag* f : {efAutoPage, efAutoTime}) {
-    f->events.GotFocus = [this] {
-      if (!selecting_ && !rbLinkType[32]->isChecked()) SelectKind(32);
+    f->events.GotFocus = [this, f] {
+      if (!selecting_ && !givenBack(f->focusReason) && !rbLinkType[32]->isChecked()) SelectKind(32);
     };
     f->events.MouseDown = [this](int, int) {
       if (!rbLinkType[32]->isChecked()) SelectKind(32);
@@ -394,7 +434,9 @@ bool GetLinkVLF::eventFilter(QObject* object, QEvent* event) {
   const int kind = KindOfControl(box);
   switch (event->type()) {
     case QEvent::KeyPress:
-      if (object == box->lineEdit() || !box->lineEdit()) {
+      // The keyboard's keys reach the combo box itself, which hands them to its field
+      // directly; a key sent to the field is taken there alike.
+      if (object == box || object == box->lineEdit()) {
         if (KeyText(static_cast<QKeyEvent*>(event)) == QString(QChar(13))) {
           pbOK->click();
           return true;
@@ -402,12 +444,15 @@ bool GetLinkVLF::eventFilter(QObject* object, QEvent* event) {
       }
       break;
     case QEvent::FocusIn:
-      if (object == box && kind >= 0 && !selecting_) SelectKind(kind);
+      if (object == box && kind >= 0 && !selecting_ && !givenBack(static_cast<QFocusEvent*>(event)->reason()))
+        SelectKind(kind);
       break;
     case QEvent::MouseButtonPress:
       if (box == cbxStamp) {
         cbxStamp_MouseDown();
-      } else if (box != cbxSelect && box != cbxSecondaryVLF && kind >= 0) {
+      } else if (box != cbxSelect && box != cbxSecondaryVLF && kind >= 0 &&
+                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // A contextual click opens the box's menu, which works on the text as it stands.
         WipeOtherMediaSelections();
         SelectKind(kind);
       }
@@ -676,7 +721,7 @@ void GetLinkVLF::ListInto(QComboBox* box, int kind, const QStringList& names, bo
   const Settings& s = settings();
   const bool player = s.conf_VLRHOT_CustomPlayer.compare(QLatin1String("On"), Qt::CaseInsensitive) == 0 &&
                       s.conf_VLRHOT_CustomPlayerPath.compare(QLatin1String("XRolvy.exe"), Qt::CaseInsensitive) == 0;
-  box->addItems(authoring::ListingRows(kind, names, player));
+  addRows(box, authoring::ListingRows(kind, names, player));
   if (endListing) {
     box->setEditText(QString());
     box->setFocus();
@@ -711,7 +756,9 @@ void GetLinkVLF::rbLinkType_Action(int k) {
     case 2: {
       tag(".def");
       HiddenList* defs = pages_.lbDefs;
-      for (int r = 0; defs && r <= defs->ListCount() - 1; ++r) cbxSelect->addItem(defs->Cell(r, 0));
+      QStringList terms;
+      for (int r = 0; defs && r <= defs->ListCount() - 1; ++r) terms << defs->Cell(r, 0);
+      addRows(cbxSelect, terms);
       cbxSelect->setVisible(true);
       cbxSelect->setEditText(QString());
       cbxSelect->setFocus();
@@ -806,13 +853,17 @@ void GetLinkVLF::rbLinkType_Action(int k) {
       stPrompt->setText(QStringLiteral("Enter the video filename below."));
       ListInto(cbxSelectIIPVBox, 23, MediaSourceNames());
       break;
-    case 24:
+    case 24: {
+      // The rows are listed anew; the text (typed, picked or a capture's new page) stays.
+      const QString kept = cbxYouTube->currentText();
       cbxYouTube->clear();
       tag(".htm", "HTM");
       stPrompt->setText(QStringLiteral("Enter the name of the HTM file below."));
       ListInto(cbxYouTube, 24, BookFolderNames(), false);
+      cbxYouTube->setEditText(kept);
       cbxYouTube->setFocus();
       break;
+    }
     case 25:
       cbxSelectQuiz->clear();
       tag(".qiz", "QIZ");
@@ -838,7 +889,7 @@ void GetLinkVLF::rbLinkType_Action(int k) {
     case 30: {
       const QString kept = cbxSecondaryVLF->currentText();
       cbxSecondaryVLF->clear();
-      cbxSecondaryVLF->addItems(authoring::SecondaryBookRows(s.ProgramFolder));
+      addRows(cbxSecondaryVLF, authoring::SecondaryBookRows(s.ProgramFolder));
       cbxSecondaryVLF->setEditText(kept);
       tag(".vlp");
       cbxSecondaryVLF->setFocus();
@@ -916,7 +967,7 @@ void GetLinkVLF::WipeOtherMediaSelections() {
 bool GetLinkVLF::cbxStamp_MouseDown() {
   cbxStamp->setFocus();
   cbxStamp->clear();
-  cbxStamp->addItems(authoring::StampCandidates(bookFolder()));
+  addRows(cbxStamp, authoring::StampCandidates(bookFolder()));
   cbxStamp->setEditText(QString());
   cbxStamp->setFocus();
   return false;

@@ -110,6 +110,7 @@ class GetLinkVLF : public QDialog {
  private:
   void CreateControls();
   void BindFieldHandlers();
+  void SetTabOrder();
   void ListInto(QComboBox* box, int kind, const QStringList& names, bool endListing = true);
   QStringList BookFolderNames() const;
   QStringList MediaSourceNames() const;

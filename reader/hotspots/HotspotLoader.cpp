@@ -360,7 +360,27 @@ void HotspotLoader::StartInPageMedia(int row) {
 
 // ---- Outlines ----
 
-void HotspotLoader::ClearOutlines() { outlines_.clear(); }
+void HotspotLoader::ClearOutlines() {
+  outlines_.clear();
+  band_.reset();
+}
+
+QList<HotspotLoader::Outline> HotspotLoader::Outlines() const {
+  QList<Outline> all = outlines_;
+  if (band_) all.append(*band_);
+  return all;
+}
+
+void HotspotLoader::DrawRubberBand(int left, int top, int width, int height) {
+  band_ = Outline{left + width / 2, top + height / 2, width, height, QColor(255, 0, 0), settings().PermRectMode};
+  pages_.Page->update();
+}
+
+void HotspotLoader::EraseRubberBand() {
+  if (!band_) return;
+  band_.reset();
+  pages_.Page->update();
+}
 
 void HotspotLoader::ADrawPermRect(int left, int top, int width, int height, const QColor& borderColor) {
   outlines_.append(Outline{left + width / 2, top + height / 2, width, height, borderColor, settings().PermRectMode});
@@ -394,7 +414,7 @@ void HotspotLoader::ARefreshAllRectangles() {
 void HotspotLoader::PaintOutlines(QPainter& g) const {
   if (!settings().AuthoringMode) return;
   g.setBrush(Qt::NoBrush);
-  for (const Outline& o : outlines_) {
+  for (const Outline& o : Outlines()) {
     QPen pen(o.color);
     pen.setWidth(o.borderWidth);
     g.setPen(pen);

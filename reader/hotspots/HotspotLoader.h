@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include "display/PageCache.h"
 #include "hotspots/HotSpotRecord.h"
 #include "platform/FolderItem.h"
@@ -40,8 +42,13 @@ class HotspotLoader {
     QColor color;
     int borderWidth = 2;
   };
-  const QList<Outline>& Outlines() const { return outlines_; }
+  // The outlines, and last the rubber band while one is drawn.
+  QList<Outline> Outlines() const;
   void ClearOutlines();
+  // The rubber band of a drawing is an overlay of its own: refreshing the outlines leaves
+  // it standing; the next band, the drawing's end or leaving the page takes it away.
+  void DrawRubberBand(int left, int top, int width, int height);
+  void EraseRubberBand();
   void PaintOutlines(QPainter& g) const;
 
  private:
@@ -58,6 +65,7 @@ class HotspotLoader {
 
   Pages& pages_;
   QList<Outline> outlines_;
+  std::optional<Outline> band_;
   struct ParsedBulk {
     QString path;
     display::FileState state;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "app/App.h"
 #include "authoring/AuthoringMode.h"
@@ -293,7 +294,7 @@ void InPageMedia::AutoPlayIPV(const QString& box) {
   } else if (const std::optional<platform::FolderItem> file = platform::SafeChild(titleFolder, p.curPagename)) {
     movie = *file;
   }
-  mp.SetMovie(movie.Exists() ? movie.AbsolutePath() : QString());
+  mp.SetMovieLater(movie.Exists() ? movie.AbsolutePath() : QString());
   SetWindowBounds(&mp, r.x(), WindowTop(&mp), r.width(), r.height());
   mp.setVisible(true);
   mp.setFocus();
@@ -304,6 +305,18 @@ void InPageMedia::AutoPlayIPV(const QString& box) {
   mp.SetControllerStyle(1);
   mp.resize(mp.width(), mp.height() + mp.ControllerHeight());
   mp.raise();
+  // Playing and stopping at once shows the first picture. The engine is made and the
+  // picture read only once the page has painted, so that the turn itself stays cheap; a
+  // movie taken away or started meanwhile is left alone.
+  const QString cued = mp.Movie();
+  if (cued.isEmpty()) return;
+  QTimer::singleShot(0, &mp, [&mp, cued] {
+    if (mp.Movie() != cued || mp.IsPlaying()) return;
+    mp.Play();
+    mp.Stop();
+    mp.SetPosition(1.0);
+    mp.Stop();
+  });
 }
 
 void InPageMedia::AutoPlayIPW(const QString& box) {

@@ -352,7 +352,12 @@ wImage& MediaWindows::wImageWindow() {
 
 void MediaWindows::ShowImageWindowModal() {
   wImage& w = wImageWindow();
-  w.setModal(true);
+  // Modality takes effect only when a window is shown, and the window was shown when it
+  // was made: it is hidden first, so that the modal show blocks the reader.
+  if (w.windowModality() != Qt::ApplicationModal) {
+    w.hide();
+    w.setModal(true);
+  }
   RunModal(w);
   if (wImage_) wImage_->close();
 }

@@ -39,7 +39,7 @@ media::PlayerEngine& MoviePlayer::engine() {
       if (!IsPlaying()) repaint_->stop();
     });
     engine_->Frame = [this](const QImage& frame) {
-      if (!HasMovie()) return;  // a late picture of a movie taken away
+      if (!HasMovie() || sourcePending_) return;  // a late picture of a movie taken away
       frame_ = frame;
       update();
     };
@@ -47,7 +47,12 @@ media::PlayerEngine& MoviePlayer::engine() {
     if (!movie_.isEmpty()) engine_->SetSource(movie_);
     if (pendingPosition_ > 0) engine_->SetPosition(pendingPosition_);
     pendingPosition_ = 0;
+  } else if (sourcePending_) {
+    engine_->SetSource(movie_);
+    if (pendingPosition_ > 0) engine_->SetPosition(pendingPosition_);
+    pendingPosition_ = 0;
   }
+  sourcePending_ = false;
   return *engine_;
 }
 
@@ -57,7 +62,18 @@ void MoviePlayer::SetControllerStyle(int style) {
   update();
 }
 
+void MoviePlayer::SetMovieLater(const QString& path) {
+  if (!engine_ || path.isEmpty()) return SetMovie(path);
+  movie_ = path;
+  frame_ = QImage();
+  update();
+  pendingPosition_ = 0;
+  if (engine_->IsPlaying()) engine_->Stop();
+  sourcePending_ = true;
+}
+
 void MoviePlayer::SetMovie(const QString& path) {
+  sourcePending_ = false;
   movie_ = path;
   frame_ = QImage();
   update();
@@ -81,19 +97,19 @@ void MoviePlayer::Stop() {
   if (engine_) engine_->Stop();
 }
 
-bool MoviePlayer::IsPlaying() const { return engine_ && engine_->IsPlaying(); }
+bool MoviePlayer::IsPlaying() const { return engine_ && !sourcePending_ && engine_->IsPlaying(); }
 
-double MoviePlayer::Position() const { return engine_ ? engine_->Position() : pendingPosition_; }
+double MoviePlayer::Position() const { return engine_ && !sourcePending_ ? engine_->Position() : pendingPosition_; }
 
 void MoviePlayer::SetPosition(double seconds) {
   if (!HasMovie()) return;
-  if (engine_)
+  if (engine_ && !sourcePending_)
     engine_->SetPosition(seconds);
   else
     pendingPosition_ = seconds;
 }
 
-double MoviePlayer::Duration() const { return engine_ ? engine_->Duration() : 0.0; }
+double MoviePlayer::Duration() const { return engine_ && !sourcePending_ ? engine_->Duration() : 0.0; }
 
 
 // The controller strip: a grey bar with the play state and the position in it.

@@ -39,6 +39,9 @@ class MoviePlayer : public QWidget {
 
   // The movie: a local file, or none when the path is empty. Loading does not play.
   void SetMovie(const QString& path);
+  // The same, but an engine already made opens the file only when it is next asked to
+  // play or to move (opening it costs more than the rest of a page turn).
+  void SetMovieLater(const QString& path);
   QString Movie() const { return movie_; }
   bool HasMovie() const { return !movie_.isEmpty(); }
 
@@ -69,7 +72,8 @@ class MoviePlayer : public QWidget {
 
   std::unique_ptr<media::PlayerEngine> engine_;
   QImage frame_;
-  double pendingPosition_ = 0;  // a position set before the engine was made
+  double pendingPosition_ = 0;  // a position set before the engine was made or had the movie
+  bool sourcePending_ = false;  // the engine has not been given the movie yet
   QString movie_;
   QTimer* repaint_ = nullptr;
 };

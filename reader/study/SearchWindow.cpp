@@ -193,8 +193,9 @@ bool Search::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void Search::keyPressEvent(QKeyEvent* e) {
-  // Return presses neither button.
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+  // Return presses neither button, and Escape closes nothing: closing would keep the row
+  // last clicked and turn the page to it.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
     e->accept();
     return;
   }

@@ -52,7 +52,10 @@ void EventControl<Base>::mousePressEvent(QMouseEvent* e) {
   pressClaimed = false;
   if (events.MouseDown) {
     const QPoint p = e->position().toPoint();
+    // The button is the handler's to read during its call only.
+    pressButton = e->button();
     pressClaimed = events.MouseDown(p.x(), p.y());
+    pressButton = Qt::LeftButton;
     if (pressClaimed) {
       e->accept();
       return;
@@ -131,6 +134,7 @@ void EventControl<Base>::keyReleaseEvent(QKeyEvent* e) {
 
 template <class Base>
 void EventControl<Base>::focusInEvent(QFocusEvent* e) {
+  focusReason = e->reason();
   Base::focusInEvent(e);
   if (events.GotFocus) events.GotFocus();
 }

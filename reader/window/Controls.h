@@ -69,6 +69,10 @@ class ControlInfo {
   ControlEvents events;
   // Only a press that MouseDown claimed sends the release to MouseUp.
   bool pressClaimed = false;
+  // The button of the press being handled, and why the focus last came in, for the
+  // handlers that tell a contextual click or a window's re-activation from the author's act.
+  Qt::MouseButton pressButton = Qt::LeftButton;
+  Qt::FocusReason focusReason = Qt::OtherFocusReason;
 };
 
 template <class Base>

@@ -1,6 +1,7 @@
 // In-page media: the second pass over a page's records, hiding the in-page viewers, the
 // in-page web box, the automatic in-place boxes and the hidden video strip.
 #include <QClipboard>
+#include <QCoreApplication>
 
 #include "MediaFixture.h"
 #include "authoring/AuthoringMode.h"
@@ -339,6 +340,34 @@ TEST_F(InPage, TheAutomaticVideoIsLaidOverItsBoxCuedAndNotPlaying) {
   inPage().AutoPlayIPV(QStringLiteral("x|-3.7|10.9|y|gone.mp4|"));
   EXPECT_FALSE(p().mp->HasMovie());
   EXPECT_TRUE(settings().TempMediaFiles.isEmpty());
+}
+
+TEST_F(InPage, TheAutomaticVideoShowsItsPictureAtOneSecondOnceThePageHasPainted) {
+  const QString clip = WriteFile(dir.path() + QStringLiteral("/BK1/clip.mp4")).AbsolutePath();
+  MoviePlayer& mp = *p().mp;
+  inPage().AutoPlayIPV(QStringLiteral("100|50|200|150|clip.mp4|"));
+  EXPECT_FALSE(mp.HasEngine());  // the turn itself makes no engine
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(mp.HasEngine());
+  fakemedia::FakePlayer& engine = Engine(mp);
+  EXPECT_EQ(engine.source, clip);
+  EXPECT_EQ(engine.plays, 1);  // played and stopped, so that a picture is decoded
+  EXPECT_GE(engine.stops, 2);
+  EXPECT_FALSE(engine.playing);
+  EXPECT_EQ(engine.position, 1.0);
+
+  // A page left before it painted, or a movie the reader started, is not cued.
+  inPage().AutoPlayIPV(QStringLiteral("100|50|200|150|clip.mp4|"));
+  media().StopSoundVideo();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(engine.plays, 1);
+  inPage().AutoPlayIPV(QStringLiteral("100|50|200|150|clip.mp4|"));
+  mp.Play();
+  engine.position = 4.0;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(engine.plays, 2);
+  EXPECT_TRUE(engine.playing);
+  EXPECT_EQ(engine.position, 4.0);
 }
 
 TEST_F(InPage, AnArchivedVideoIsCopiedIntoThePrivateTemporaryFolderEachTime) {

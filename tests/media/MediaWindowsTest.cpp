@@ -1,6 +1,9 @@
 // Stopping all media, page narration, page speech, the activity score capture and the
 // video, picture and sound windows.
+#include <QApplication>
 #include <QLocale>
+#include <QTest>
+#include <QTimer>
 
 #include "BookFixture.h"
 #include "MediaFixture.h"
@@ -522,6 +525,60 @@ TEST_F(Windows, TheActivityPlayerOpensPlacesScrollsAndResizes) {
   EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   w.close();
   App::DoEvents();
+}
+
+// Counts the presses that reach the widgets of one window (a press a child ignores is
+// offered to its parent as well).
+class PressCounter : public QObject {
+ public:
+  explicit PressCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~PressCounter() override { qApp->removeEventFilter(this); }
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress && o->isWidgetType() && static_cast<QWidget*>(o)->window() == window_)
+      ++presses;
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+TEST_F(Windows, ThePictureOfAnImageHotspotBlocksTheReaderUntilItCloses) {
+  media().RunModal = [](QDialog& d) { d.exec(); };
+  p().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p()));
+  wImage& w = media().wImageWindow();  // shown at once when made
+  ASSERT_TRUE(w.isVisible());
+  PressCounter counter(&p());
+  bool checked = false;
+  QTimer::singleShot(0, &w, [&] {
+    EXPECT_EQ(QApplication::activeModalWidget(), &w);
+    // A click on the reader window, as the window system delivers it, reaches nothing.
+    QTest::mouseClick(p().windowHandle(), Qt::LeftButton, {}, QPoint(p().width() / 2, p().height() / 2));
+    EXPECT_EQ(counter.presses, 0);
+    checked = true;
+    w.close();
+  });
+  media().ShowImageWindowModal();
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(media().wImageExists());
+  // Closed, the reader takes clicks again.
+  QTest::mouseClick(p().windowHandle(), Qt::LeftButton, {}, QPoint(p().width() / 2, p().height() / 2));
+  EXPECT_GT(counter.presses, 0);
+}
+
+TEST_F(Windows, TheVideoWindowCannotBeResized) {
+  for (const char* size : {"", "640x360"}) {
+    settings().conf_VLR_FloatVideoSize = QString::fromLatin1(size);
+    Video& v = media().VideoWindow();
+    EXPECT_EQ(v.minimumSize(), v.size()) << size;
+    EXPECT_EQ(v.maximumSize(), v.size()) << size;
+    v.close();
+    App::DoEvents();
+  }
 }
 
 TEST_F(Windows, TheCoverShowsCentredAndClosesAfterTheDialog) {

@@ -320,6 +320,25 @@ TEST_F(SampleSearch, AWordIsFoundOnItsPagesAndAPickedHitOpensItsPage) {
   EXPECT_EQ(p().CurPage, 2);
 }
 
+TEST_F(SampleSearch, EscapeClosesNothingAndTurnsNoPage) {
+  bool stillOpen = false;
+  int chosen = -1;
+  EXPECT_TRUE(Search(QStringLiteral("PANGAEA"), [&](::Search& w) {
+    // The student clicks the hit, then presses Escape in the list and on the window.
+    const QRect row = w.lbPages->visualRect(w.lbPages->model()->index(0, 0));
+    QTest::mouseClick(w.lbPages->viewport(), Qt::LeftButton, {}, row.center());
+    chosen = settings().SearchPage;
+    QTest::keyClick(w.lbPages, Qt::Key_Escape);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    stillOpen = w.isVisible();
+    EXPECT_EQ(settings().SearchPage, chosen);
+    w.pbCancel->click();
+  }));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_GT(chosen, 0);
+  EXPECT_EQ(p().CurPage, 3);  // cancelled after Escape: no jump
+}
+
 TEST_F(SampleSearch, WhatIsNotFoundBeepsAndShortTermsSearchNothing) {
   EXPECT_TRUE(Search(QStringLiteral("gneissosity")));
   EXPECT_EQ(h().beepCount, 1);
