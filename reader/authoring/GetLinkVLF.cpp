@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/Volume.h"
+#include "platform/Wait.h"
 #include "window/ControlDesign.h"
 #include "window/Pages.h"
 #include "window/Timer.h"
@@ -71,7 +71,7 @@ GetLinkVLF::GetLinkVLF(Pages& pages, QWidget* parent) : QDialog(parent), pages_(
 
 GetLinkVLF::~GetLinkVLF() {
   // A capture still waiting must not go on inside a window that is gone.
-  if (waitLoop_) waitLoop_->quit();
+  if (waitLoop_) waitLoop_->Finish();
 }
 
 void GetLinkVLF::CreateControls() {
@@ -1152,7 +1152,7 @@ void GetLinkVLF::StopClipWatching() {
   pbBrowse[7]->setEnabled(true);
   // A capture that was ended must not take a later clipboard text.
   ClipTimer->SetMode(0);
-  if (waitLoop_) waitLoop_->quit();
+  if (waitLoop_) waitLoop_->Finish();
 }
 
 void GetLinkVLF::ClipTimer_Action() {
@@ -1160,7 +1160,7 @@ void GetLinkVLF::ClipTimer_Action() {
   if (!text.isEmpty() && text.contains(settings().VideoSiteHost + QLatin1Char('/'), Qt::CaseInsensitive)) {
     ClipTimer->SetMode(0);
     ClipResults = text;
-    if (waitLoop_) waitLoop_->quit();
+    if (waitLoop_) waitLoop_->Finish();
   }
 }
 
@@ -1181,11 +1181,15 @@ void GetLinkVLF::VideoCapture() {
   QPointer<GetLinkVLF> self(this);
   while (!gotYouTubeFlag) {
     if (ClipResults.isEmpty()) {
-      QEventLoop loop;
-      waitLoop_ = &loop;
-      loop.exec();
+      // The editor's wait for the clipboard: the clipboard timer, ending the capture
+      // (captureEnded_) or the editor's close end it. It waits for the author: no deadline.
+      platform::Wait wait(this);
+      wait.SetCancelFlag(&captureEnded_);
+      waitLoop_ = &wait;
+      const platform::WaitEnd end = wait.Run();
       if (!self) return;
       waitLoop_ = nullptr;
+      if (end == platform::WaitEnd::OwnerGone) return;
       continue;
     }
     if (ClipResults.contains(s.VideoSiteHost + QStringLiteral("/watch"), Qt::CaseInsensitive)) {
