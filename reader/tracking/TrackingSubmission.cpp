@@ -319,6 +319,17 @@ void TrackingSubmission::showHTMLWindowModally() {
   }
   // The results are marked once the service's reply to the posted form has loaded.
   w->myHTMLView->FormPosted = [this](bool ok) { FormPosted(ok); };
+  // The page's first successful load cancels the fallback (it may come later still: a
+  // fallback that fires while the page loads re-arms once).
+  if (s.MyHTMLShown) {
+    pages_.tmrSubmitBackup->SetMode(0);
+  } else {
+    std::function<void()> complete = w->myHTMLView->DocumentComplete;
+    w->myHTMLView->DocumentComplete = [this, complete] {
+      if (complete) complete();
+      if (settings().MyHTMLShown) pages_.tmrSubmitBackup->SetMode(0);
+    };
+  }
   hideProgress();
   w->setWindowModality(Qt::ApplicationModal);
   w->show();

@@ -87,6 +87,9 @@ TEST_F(SubmissionWaits, AViewThatCompletesHandsNothingOver) {
     if (!shown) {
       shown = &web().MyHTMLWindow();
       since.start();
+      // The page's successful load cancelled the fallback.
+      EXPECT_TRUE(settings().MyHTMLShown);
+      EXPECT_FALSE(p().tmrSubmitBackup->IsRunning());
     }
     if (since.elapsed() > 600) {
       poll->stop();
