@@ -53,8 +53,11 @@ class EngineHtmlView : public web::HtmlView {
       }
       if (FormPosted) FormPosted(ok);
     });
-    QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool) {
-      if (DocumentComplete) DocumentComplete();
+    // Only a successful load counts as a document shown.
+    QObject::connect(view_, &QWebEngineView::loadStarted, view_, [this] { loading_ = true; });
+    QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
+      loading_ = false;
+      if (ok && DocumentComplete) DocumentComplete();
     });
     // Pages handed over as text come with the rights of a local file; they may not read
     // other local files through it.
@@ -64,6 +67,7 @@ class EngineHtmlView : public web::HtmlView {
     view_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
   }
   QWidget* widget() override { return view_; }
+  bool Loading() const override { return loading_; }
   void LoadHtml(const QString& html, const QUrl& baseUrl, bool scripted) override {
     view_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scripted);
     view_->setHtml(html, baseUrl);
@@ -75,6 +79,7 @@ class EngineHtmlView : public web::HtmlView {
 
  private:
   QWebEngineView* view_;
+  bool loading_ = false;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "study/StudyAids.h"
 #include "tracking/ActivityStatements.h"
 #include "tracking/TrackingStartup.h"
+#include "tracking/TrackingSubmission.h"
 #include "display/PageDisplay.h"
 #include "web/WebEdition.h"
 #include "window/Pages.h"
@@ -248,6 +249,8 @@ void BookStartup::Event_Close() {
   if (!s.TitleID.isEmpty() && p.PlaySoundOpen) p.media().ClosePlaySoundWindow();
   if (!s.TitleID.isEmpty()) p.launch().WriteAuthorSettings();
   s.ShuttingDown = true;
+  // A submission waiting for the network ends now, quietly (it stops on ShuttingDown).
+  if (p.submission().SubmitInProgress()) p.submission().CancelSubmission();
   s.AuthoringMode = false;
   s.KeyPollingOff = false;
   if (s.VLPLaunched) AuthoringHandOff::WriteReturnAndReopen();

@@ -22,6 +22,7 @@
 #include "hotspots/HotSpotRecord.h"
 #include "media/MediaWindows.h"
 #include "platform/PathGuard.h"
+#include "platform/Wait.h"
 #include "window/Controls.h"
 
 AuthoringMode::~AuthoringMode() { delete hotList_.data(); }
@@ -427,6 +428,10 @@ void AuthoringMode::CloseHotList() {
   HotList* list = hotList_;
   list->Event_Close();
   hotList_ = nullptr;
-  // The next entry makes a new window, whose open event reads the book settings again.
-  delete list;
+  // The next entry makes a new window, whose open event reads the book settings again. A
+  // list whose own wait (the tool it runs) is on the stack goes once that has returned.
+  if (platform::IsWaiting(list))
+    platform::DeleteAfterWaits(list);
+  else
+    delete list;
 }

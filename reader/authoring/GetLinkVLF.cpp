@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,6 +22,7 @@
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/Volume.h"
+#include "platform/Wait.h"
 #include "window/ControlDesign.h"
 #include "window/Pages.h"
 #include "window/Timer.h"
@@ -91,7 +91,7 @@ GetLinkVLF::GetLinkVLF(Pages& pages, QWidget* parent) : QDialog(parent), pages_(
 
 GetLinkVLF::~GetLinkVLF() {
   // A capture still waiting must not go on inside a window that is gone.
-  if (waitLoop_) waitLoop_->quit();
+  if (waitLoop_) waitLoop_->Finish();
 }
 
 void GetLinkVLF::CreateControls() {
@@ -1209,7 +1209,7 @@ void GetLinkVLF::StopClipWatching() {
   pbBrowse[7]->setEnabled(true);
   // A capture that was ended must not take a later clipboard text.
   ClipTimer->SetMode(0);
-  if (waitLoop_) waitLoop_->quit();
+  if (waitLoop_) waitLoop_->Finish();
 }
 
 void GetLinkVLF::ClipTimer_Action() {
@@ -1217,7 +1217,7 @@ void GetLinkVLF::ClipTimer_Action() {
   if (!text.isEmpty() && text.contains(settings().VideoSiteHost + QLatin1Char('/'), Qt::CaseInsensitive)) {
     ClipTimer->SetMode(0);
     ClipResults = text;
-    if (waitLoop_) waitLoop_->quit();
+    if (waitLoop_) waitLoop_->Finish();
   }
 }
 
@@ -1238,11 +1238,15 @@ void GetLinkVLF::VideoCapture() {
   QPointer<GetLinkVLF> self(this);
   while (!gotYouTubeFlag) {
     if (ClipResults.isEmpty()) {
-      QEventLoop loop;
-      waitLoop_ = &loop;
-      loop.exec();
+      // The editor's wait for the clipboard: the clipboard timer, ending the capture
+      // (captureEnded_) or the editor's close end it. It waits for the author: no deadline.
+      platform::Wait wait(this);
+      wait.SetCancelFlag(&captureEnded_);
+      waitLoop_ = &wait;
+      const platform::WaitEnd end = wait.Run();
       if (!self) return;
       waitLoop_ = nullptr;
+      if (end == platform::WaitEnd::OwnerGone) return;
       continue;
     }
     if (ClipResults.contains(s.VideoSiteHost + QStringLiteral("/watch"), Qt::CaseInsensitive)) {

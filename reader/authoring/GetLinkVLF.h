@@ -19,7 +19,9 @@
 class Pages;
 class Timer;
 class QMenu;
-class QEventLoop;
+namespace platform {
+class Wait;
+}
 
 class GetLinkVLF : public QDialog {
  public:
@@ -126,7 +128,7 @@ class GetLinkVLF : public QDialog {
   bool closing_ = false;
   bool capturing_ = false;
   bool captureEnded_ = false;
-  QEventLoop* waitLoop_ = nullptr;
+  platform::Wait* waitLoop_ = nullptr;  // the capture's wait for the clipboard
 };
 
 // Makes the editor, runs its open event and shows it modally; the hand-back is in the

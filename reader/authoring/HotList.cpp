@@ -30,6 +30,7 @@
 #include "platform/PathGuard.h"
 #include "platform/PngImporter.h"
 #include "platform/Volume.h"
+#include "platform/Wait.h"
 #include "window/ControlDesign.h"
 #include "window/Pages.h"
 
@@ -620,6 +621,9 @@ void HotList::pbMoveDown_Action() {
 
 void HotList::pbAutoIPW_Action() {
   AutoIPW tool(pages_, this);
+  // The tool's loop is this window's wait: the hot list is not deleted while it runs (a
+  // close of the list closes the tool first).
+  platform::WaitScope scope(this, [&tool] { tool.reject(); });
   tool.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "media/FlashRolvy.h"
 #include "media/MediaWindows.h"
 #include "platform/Host.h"
+#include "platform/Wait.h"
 #include "platform/TextEncodings.h"
 #include "quizzes/QuizLaunchers.h"
 #include "display/PageDisplay.h"
@@ -84,6 +85,8 @@ void HotspotActions::ShowActivityPlayer(const platform::FolderItem& flashFile) {
   Pages& p = pages_;
   const Settings& s = settings();
   FlashRolvy& w = p.media().FlashRolvyWindow();
+  // Closed while it opened: nothing more is done with it.
+  if (!p.media().FlashRolvyExists()) return;
   w.setVisible(false);
   const QString name = flashFile.Name();
   const QSize nameSize = hotspots::NameSize(name);
@@ -102,7 +105,8 @@ void HotspotActions::ShowActivityPlayer(const platform::FolderItem& flashFile) {
   }
   if (s.ScreenAvailHeight < w.Height() && !FitPlayerToScreen(w, name)) return;
   LoadViewer(*w.HTMLV, flashFile);
-  App::DoEvents();
+  // The player's wait: a close meanwhile leaves it closed.
+  if (!platform::LetEventsRun(&w)) return;
   w.setVisible(true);
 }
 

@@ -11,6 +11,7 @@
 #include "media/InPageMedia.h"
 #include "media/MediaWindows.h"
 #include "platform/Host.h"
+#include "platform/Wait.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
 #include "quizzes/QuizLaunchers.h"
@@ -171,10 +172,13 @@ void HotspotActions::ShowSizedLocalHTML(const platform::FolderItem& file) {
 
 void HotspotActions::ShowInActivityPlayer(const platform::FolderItem& file, const QString& name) {
   FlashRolvy& w = pages_.media().FlashRolvyWindow();
+  // Closed while it opened: nothing more is done with it.
+  if (!pages_.media().FlashRolvyExists()) return;
   SizeAndPlacePlayer(w, hotspots::NameSize(name));
   if (settings().ScreenAvailHeight < w.Height() && !FitPlayerToScreen(w, name)) return;
   LoadViewer(*w.HTMLV, file);
-  App::DoEvents();
+  // The player's wait: a close meanwhile leaves it closed.
+  if (!platform::LetEventsRun(&w)) return;
   w.setVisible(true);
 }
 

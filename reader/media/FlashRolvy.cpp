@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "platform/Host.h"
+#include "platform/Wait.h"
 #include "hotspots/HotSpotRecord.h"
 #include "media/MediaWindows.h"
 #include "tracking/ResultMessage.h"
@@ -166,7 +167,8 @@ void FlashRolvy::closeEvent(QCloseEvent* e) {
     CloseAndSave();
     settings().FlashRolvyOpen = false;
     pages_.media().FlashRolvyClosed(this);
-    deleteLater();
+    // Deleted once no wait of the window is on the stack (the opening's "let events run").
+    platform::DeleteAfterWaits(this);
   }
   QWidget::closeEvent(e);
 }

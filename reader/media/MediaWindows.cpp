@@ -18,6 +18,7 @@
 #include "media/wImage.h"
 #include "platform/FolderItem.h"
 #include "platform/Host.h"
+#include "platform/Wait.h"
 #include "platform/PngImporter.h"
 #include "window/Controls.h"
 #include "window/Pages.h"
@@ -286,12 +287,15 @@ bool MediaWindows::btnSpeak_MouseDown(int, int) {
 
 FlashRolvy& MediaWindows::FlashRolvyWindow() {
   if (!flashRolvy_) {
-    flashRolvy_ = new FlashRolvy(pages_);
-    flashRolvy_->Open();
-    flashRolvy_->show();
+    QPointer<FlashRolvy> w = new FlashRolvy(pages_);
+    flashRolvy_ = w;
+    w->Open();
+    w->show();
     // The window system places a new window once it is shown; let that happen now, so
-    // that it cannot undo the size and place the caller gives next.
-    App::DoEvents();
+    // that it cannot undo the size and place the caller gives next. A close meanwhile
+    // leaves the window to its callers until they return (FlashRolvyExists tells them).
+    platform::LetEventsRun(w);
+    return *w;
   }
   return *flashRolvy_;
 }

@@ -656,7 +656,9 @@ void Quiz::LoadGraphics() {
 void Quiz::DownloadWebFile(const QString& location, const QString& name, const platform::FolderItem&) {
   if (!settings().TempFolderWritable) return;
   HTTPTransferStatus.clear();
-  HTTPTransferStatus = quizzes::FetchBookFile(*HTTPSocket1, location, name, &WebFile);
+  // The window's wait: closing the window ends it (the request is aborted, nothing shown).
+  if (closed_) return;
+  HTTPTransferStatus = quizzes::FetchBookFile(*HTTPSocket1, location, name, &WebFile, this, &closed_);
 }
 
 Quiz& QuizWindow(Pages* pages) {

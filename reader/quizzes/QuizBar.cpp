@@ -39,7 +39,10 @@ void LoadButtonBar(Canvas* bar, Canvas* const buttons[5],
   }
 }
 
-QString FetchBookFile(QNetworkAccessManager& manager, const QString& location, const QString& name, QString* webFile) {
+int PictureFetchDeadlineMs = 60000;
+
+QString FetchBookFile(QNetworkAccessManager& manager, const QString& location, const QString& name, QString* webFile,
+                      QObject* owner, const bool* cancel) {
   const Settings& s = settings();
   const std::optional<platform::FolderItem> dest = platform::SafeChild(s.ProgramFolder.Child(s.BookFileName), name);
   *webFile = location + name;
@@ -47,8 +50,13 @@ QString FetchBookFile(QNetworkAccessManager& manager, const QString& location, c
   if (webFile->isEmpty() || !dest) {
     status = QStringLiteral("Path error");
   } else {
+    // The window's wait: its close (or the flag) ends it, and nothing is reported then.
+    web::FetchLimits limits;
+    limits.deadlineMs = PictureFetchDeadlineMs;
+    limits.owner = owner;
+    const web::FetchResult r = web::FetchFile(manager, QUrl(*webFile), dest->Path(), limits, cancel);
+    if (r.Abandoned()) return QString();
     // The same words as the reader window's fetches: "Socket Error: " and the code.
-    const web::FetchResult r = web::FetchFile(manager, QUrl(*webFile), dest->Path());
     status = web::StatusText(r);
     if (status.isEmpty()) status = r.status;
   }

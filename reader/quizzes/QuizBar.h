@@ -10,6 +10,7 @@
 
 class Canvas;
 class QNetworkAccessManager;
+class QObject;
 
 namespace quizzes {
 
@@ -23,7 +24,11 @@ void LoadButtonBar(Canvas* bar, Canvas* const buttons[5],
 
 // Fetches location + name into the book folder; the status ("OK", "404", "Path error",
 // "HTTP " + code, "Socket Error: " + reason). Anything but "OK" is shown as
-// "Error during HTTP file transfer: " + status.
-QString FetchBookFile(QNetworkAccessManager& manager, const QString& location, const QString& name, QString* webFile);
+// "Error during HTTP file transfer: " + status. The fetch is a wait of owner (the quiz or
+// test window): the window's close or *cancel turning true ends it, and then the status
+// is empty and nothing is shown. It takes at most PictureFetchDeadlineMs in all.
+QString FetchBookFile(QNetworkAccessManager& manager, const QString& location, const QString& name, QString* webFile,
+                      QObject* owner = nullptr, const bool* cancel = nullptr);
+extern int PictureFetchDeadlineMs;
 
 }  // namespace quizzes

@@ -573,7 +573,9 @@ void Test::LoadGraphics() {
 void Test::DownloadWebFile(const QString& location, const QString& name, const platform::FolderItem&) {
   if (!settings().TempFolderWritable) return;
   HTTPTransferStatus.clear();
-  HTTPTransferStatus = quizzes::FetchBookFile(*HTTPSocket1, location, name, &WebFile);
+  // The window's wait: closing the window ends it (the request is aborted, nothing shown).
+  if (closing_) return;
+  HTTPTransferStatus = quizzes::FetchBookFile(*HTTPSocket1, location, name, &WebFile, this, &closing_);
 }
 
 // ---- The one window ----

@@ -11,6 +11,7 @@
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
+#include "platform/Wait.h"
 #include "study/StudyFormats.h"
 #include "tracking/TrackingDialog.h"
 #include "window/ControlDesign.h"
@@ -98,7 +99,8 @@ void NotesTextArea::keyPressEvent(QKeyEvent* e) {
 Notes::Notes(Pages& pages) : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                   Qt::WindowCloseButtonHint),
                              pages_(pages) {
-  setAttribute(Qt::WA_DeleteOnClose);
+  // No WA_DeleteOnClose: the window goes once no wait of its own (its edit pop-up) is on
+  // the stack (closeEvent).
   setWindowTitle(QStringLiteral("Notes"));
   resize(425, 400);
   setMinimumSize(64, 64);
@@ -246,6 +248,7 @@ void Notes::closeEvent(QCloseEvent* e) {
   closed_ = true;
   if (instance() == this) instance().clear();
   e->accept();
+  platform::DeleteAfterWaits(this);
 }
 
 void Notes::mousePressEvent(QMouseEvent* e) {
@@ -257,7 +260,13 @@ void Notes::mousePressEvent(QMouseEvent* e) {
   QWidget::mousePressEvent(e);
 }
 
-void Notes::PopUpEditMenu(const QPoint& globalPos) { EditMenu().exec(globalPos); }
+void Notes::PopUpEditMenu(const QPoint& globalPos) {
+  // The pop-up's loop is this window's wait: a close meanwhile closes the pop-up, and the
+  // window goes after it.
+  QMenu& menu = EditMenu();
+  platform::WaitScope scope(this, [&menu] { menu.close(); });
+  menu.exec(globalPos);
+}
 
 Notes& NotesWindow(Pages& pages) {
   QPointer<Notes>& notes = instance();

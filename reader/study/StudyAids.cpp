@@ -251,7 +251,7 @@ void StudyAids::ReadAnnotationFile() {
   }
 }
 
-bool StudyAids::FetchAnnotationFile() {
+bool StudyAids::FetchAnnotationFile(int timeoutMs, const bool* cancel, QObject* owner) {
   Settings& s = settings();
   const QString id = s.InstructorID.isEmpty() ? tracking::ReadSavedInstructorID() : s.InstructorID;
   if (!study::IsUsableInstructorID(id) || pages_.AmbrelDataFolder.isEmpty()) return false;
@@ -259,7 +259,13 @@ bool StudyAids::FetchAnnotationFile() {
   if (!dest) return false;
   const QUrl url = study::InstructorFileAddress(pages_.AmbrelDataFolder, id, QStringLiteral(".ann"));
   QNetworkAccessManager manager;
-  const web::FetchResult r = web::FetchFile(manager, url, dest->Path());
+  web::FetchLimits limits;
+  limits.timeoutMs = timeoutMs;
+  limits.deadlineMs = timeoutMs;
+  limits.maxBytes = qint64(4) << 20;
+  limits.owner = owner;
+  const web::FetchResult r = web::FetchFile(manager, url, dest->Path(), limits, cancel);
+  if (r.Abandoned()) return false;
   // The instructor has withdrawn the file: the old copy and its links go. Any other
   // failure keeps what was there.
   if (r.httpStatus == 404 && dest->Exists() && dest->Delete()) {

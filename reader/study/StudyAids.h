@@ -11,6 +11,7 @@
 #include "study/StudyFormats.h"
 
 class Pages;
+class QObject;
 
 class StudyAids {
  public:
@@ -45,8 +46,10 @@ class StudyAids {
   // The instructor's annotations: the per-page links and the syllabus.
   void ReadAnnotationFile();
   // Fetches the instructor's annotation file from the tracking service's data folder into
-  // the per-user folder, then reads it. Returns whether a file arrived.
-  bool FetchAnnotationFile();
+  // the per-user folder, then reads it. Returns whether a file arrived. The fetch takes at
+  // most timeoutMs in all; it ends sooner when *cancel turns true or owner (the window
+  // whose wait it is) closes, and then nothing is read.
+  bool FetchAnnotationFile(int timeoutMs = 10000, const bool* cancel = nullptr, QObject* owner = nullptr);
 
   void ReadBookMarkPage();
   // Writes the current page as the book's bookmark.

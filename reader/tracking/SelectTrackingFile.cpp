@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -11,13 +10,13 @@
 #include <QNetworkRequest>
 #include <QPixmap>
 #include <QPointer>
-#include <QTimer>
 
 #include "app/App.h"
 #include "menus/MyMenuBar.h"
 #include "platform/Host.h"
 #include "platform/PngImporter.h"
 #include "platform/SpecialFolders.h"
+#include "platform/Wait.h"
 #include "tracking/TrackingData.h"
 #include "tracking/TrackingStore.h"
 #include "tracking/TrackingStudent.h"
@@ -297,8 +296,11 @@ void SelectTrackingFile::DownloadWebFile(const QString& location, const QString&
 
   QNetworkReply* reply = HTTPSocket1->manager().get(QNetworkRequest(QUrl(WebFile)));
   QByteArray body;
-  QEventLoop wait;
-  QObject::connect(reply, &QNetworkReply::readyRead, &wait, [&] {
+  // The dialog's wait: a server that never answers must not hold the dialog (and the
+  // start-up) for good, and the dialog's close ends it.
+  platform::Wait wait(this);
+  wait.SetDeadline(FetchTimeoutMs);
+  QObject::connect(reply, &QNetworkReply::readyRead, wait.Context(), [&] {
     body += reply->readAll();
     // A picture strip is small; a longer answer is not one.
     if (body.size() > kMaxPictureBytes) {
@@ -306,7 +308,7 @@ void SelectTrackingFile::DownloadWebFile(const QString& location, const QString&
       reply->abort();
     }
   });
-  QObject::connect(reply, &QNetworkReply::finished, &wait, [&] {
+  QObject::connect(reply, &QNetworkReply::finished, wait.Context(), [&] {
     if (HTTPTransferStatus.isEmpty()) {
       body += reply->readAll();
       const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -315,18 +317,20 @@ void SelectTrackingFile::DownloadWebFile(const QString& location, const QString&
       else
         HTTPSocket1_Error(int(reply->error()));
     }
-    wait.quit();
+    wait.Finish();
   });
-  // A server that never answers must not hold the dialog (and the start-up) for good.
-  QTimer timeout;
-  timeout.setSingleShot(true);
-  QObject::connect(&timeout, &QTimer::timeout, &wait, [&] {
-    if (HTTPTransferStatus.isEmpty()) HTTPTransferStatus = QStringLiteral("Timeout");
+  QPointer<SelectTrackingFile> self(this);
+  const platform::WaitEnd end = HTTPTransferStatus.isEmpty() ? wait.Run() : platform::WaitEnd::Done;
+  if (end != platform::WaitEnd::Done) {
+    QObject::disconnect(reply, nullptr, wait.Context(), nullptr);
     reply->abort();
-  });
-  timeout.start(FetchTimeoutMs);
-  if (HTTPTransferStatus.isEmpty()) wait.exec();
+  }
   reply->deleteLater();
+  if (!self || end == platform::WaitEnd::OwnerGone) {
+    destination.Delete();
+    return;
+  }
+  if (end == platform::WaitEnd::TimedOut && HTTPTransferStatus.isEmpty()) HTTPTransferStatus = QStringLiteral("Timeout");
 
   if (HTTPTransferStatus != QLatin1String("OK")) {
     // Whatever a failed fetch left is no picture; the next opening asks again.

@@ -1,13 +1,13 @@
 #include "tracking/ServiceRequest.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
+
+#include "platform/Wait.h"
 
 namespace tracking {
 
@@ -24,18 +24,26 @@ QNetworkAccessManager& ServiceNetwork() {
   return *m;
 }
 
-web::TextReply PostServiceForm(const QUrl& url, const web::FormFields& fields, int timeoutMs, const bool* cancel) {
+web::TextReply PostServiceForm(const QUrl& url, const web::FormFields& fields, int timeoutMs, const bool* cancel,
+                               QObject* owner) {
   web::FetchLimits limits;
   limits.timeoutMs = timeoutMs;
+  limits.deadlineMs = timeoutMs;
   limits.maxBytes = qint64(4) << 20;
+  limits.owner = owner;
   return web::PostForm(ServiceNetwork(), url, fields, limits, cancel);
 }
 
-web::TextReply PostMultipartForm(const QUrl& url, const web::FormFields& fields, int timeoutMs, const bool* cancel) {
+web::TextReply PostMultipartForm(const QUrl& url, const web::FormFields& fields, int timeoutMs, const bool* cancel,
+                                 QObject* owner) {
   web::TextReply out;
   if (!isWeb(url)) {
     out.result.outcome = web::Outcome::Invalid;
     out.result.status = QStringLiteral("Not a web address");
+    return out;
+  }
+  if ((owner && platform::WaitsEnded(owner)) || (cancel && *cancel)) {
+    out.result.outcome = owner && platform::WaitsEnded(owner) ? web::Outcome::OwnerGone : web::Outcome::Stopped;
     return out;
   }
   auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -51,21 +59,17 @@ web::TextReply PostMultipartForm(const QUrl& url, const web::FormFields& fields,
   request.setTransferTimeout(timeoutMs);
   QNetworkReply* reply = ServiceNetwork().post(request, multi);
   multi->setParent(reply);
-  QEventLoop loop;
-  QTimer deadline, poll;
-  bool timedOut = false, stopped = false;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { timedOut = true; loop.quit(); });
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (cancel && *cancel) { stopped = true; loop.quit(); }
-  });
-  deadline.setSingleShot(true);
-  deadline.start(timeoutMs);
-  poll.start(50);
-  if (!reply->isFinished()) loop.exec();
-  if (timedOut || stopped) {
+  platform::Wait wait(owner);
+  wait.SetDeadline(timeoutMs);
+  wait.SetCancelFlag(cancel);
+  QObject::connect(reply, &QNetworkReply::finished, wait.Context(), [&] { wait.Finish(); });
+  const platform::WaitEnd end = reply->isFinished() ? platform::WaitEnd::Done : wait.Run();
+  if (end != platform::WaitEnd::Done) {
+    QObject::disconnect(reply, nullptr, wait.Context(), nullptr);
     reply->abort();
-    out.result.outcome = timedOut ? web::Outcome::Timeout : web::Outcome::Stopped;
+    out.result.outcome = end == platform::WaitEnd::TimedOut   ? web::Outcome::Timeout
+                         : end == platform::WaitEnd::Cancelled ? web::Outcome::Stopped
+                                                                : web::Outcome::OwnerGone;
   } else {
     out.result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.body = QString::fromUtf8(reply->readAll());
@@ -86,9 +90,12 @@ web::TextReply PostMultipartForm(const QUrl& url, const web::FormFields& fields,
   return out;
 }
 
-web::FetchResult FetchServiceFile(const QUrl& url, const QString& destPath, int timeoutMs, const bool* cancel) {
+web::FetchResult FetchServiceFile(const QUrl& url, const QString& destPath, int timeoutMs, const bool* cancel,
+                                  QObject* owner) {
   web::FetchLimits limits;
   limits.timeoutMs = timeoutMs;
+  limits.deadlineMs = timeoutMs;
+  limits.owner = owner;
   limits.maxBytes = qint64(4) << 20;
   return web::FetchFile(ServiceNetwork(), url, destPath, limits, cancel);
 }

@@ -1,9 +1,10 @@
 #include "tracking/TrackingSubmission.h"
 
-#include <QEventLoop>
+#include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
-#include <QTimer>
+#include <QPushButton>
 #include <QUrl>
 
 #include "app/App.h"
@@ -11,6 +12,7 @@
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
+#include "platform/Wait.h"
 #include "study/StudyAids.h"
 #include "study/StudyFormats.h"
 #include "tracking/GetInstructorID.h"
@@ -25,8 +27,39 @@
 using namespace submission;
 
 int TrackingSubmission::RequestTimeoutMs = 10000;
+int TrackingSubmission::FallbackMs = 6000;
 
 namespace {
+
+// "Sending…" with a Cancel: shows the submission working while it waits. Its Cancel and its
+// close both cancel the submission.
+class SubmissionProgress : public QWidget {
+ public:
+  SubmissionProgress(QWidget* parent, std::function<void()> cancel)
+      : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), cancel_(std::move(cancel)) {
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("Submitting"));
+    setFixedSize(340, 90);
+    auto* text = new QLabel(QStringLiteral("Sending your tracking data to the tracking service..."), this);
+    text->setGeometry(12, 12, 316, 36);
+    text->setWordWrap(true);
+    button = new QPushButton(QStringLiteral("Cancel"), this);
+    button->setGeometry(248, 54, 80, 26);
+    QObject::connect(button, &QPushButton::clicked, this, [this] {
+      if (cancel_) cancel_();
+    });
+  }
+  QPushButton* button = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->accept();
+    if (cancel_ && isVisible()) cancel_();
+  }
+
+ private:
+  std::function<void()> cancel_;
+};
 
 const QString kEOL = QStringLiteral("\n");
 
@@ -44,7 +77,50 @@ void TrackingSubmission::SubmitTrackingData() {
   inProgress_ = true;
   cancel_ = false;
   submit();
+  hideProgress();
+  // The progress window owned the command's waits; every one of them has returned.
+  if (progress_) platform::DeleteAfterWaits(progress_);
+  progress_ = nullptr;
+  progressCancel_ = nullptr;
   inProgress_ = false;
+}
+
+void TrackingSubmission::showProgress() {
+  if (!progress_) {
+    auto* w = new SubmissionProgress(&pages_, [this] { CancelSubmission(); });
+    progress_ = w;
+    progressCancel_ = w->button;
+  }
+  const QRect reader = pages_.geometry();
+  progress_->move(reader.x() + (reader.width() - progress_->width()) / 2,
+                  reader.y() + (reader.height() - progress_->height()) / 2);
+  progress_->show();
+  progress_->raise();
+}
+
+void TrackingSubmission::hideProgress() {
+  if (progress_) progress_->hide();
+}
+
+void TrackingSubmission::CancelSubmission() {
+  if (!inProgress_ || cancel_) return;
+  cancel_ = true;
+  // Every wait of the command ends now: the network waits (owned by the progress window,
+  // whose waits end without deleting it) and the HTML window's (its close ends them).
+  if (progress_) platform::EndWaits(progress_);
+  pages_.tmrSubmitBackup->SetMode(0);
+  PendingSubmitPage.clear();
+  AwaitingMarks.clear();
+  if (pages_.web().MyHTMLWindowExists()) pages_.web().MyHTMLWindow().close();
+}
+
+void TrackingSubmission::endCancelled() {
+  hideProgress();
+  pages_.tmrSubmitBackup->SetMode(0);
+  PendingSubmitPage.clear();
+  AwaitingMarks.clear();
+  pages_.curHTMLCode.clear();
+  platform::host().MsgBox(QStringLiteral("The submission was cancelled. Nothing was sent."));
 }
 
 void TrackingSubmission::submit() {
@@ -69,6 +145,11 @@ void TrackingSubmission::submit() {
   s.InstructorIDCancelled = false;
   GetInstructorIDWindow(&p).exec();
   if (s.InstructorIDCancelled || s.ShuttingDown) return;
+  // From here the command waits for the network: it shows that it is working, with a
+  // Cancel. Each wait below is the progress window's; after each, a cancel ends the
+  // command with its message and nothing more is sent.
+  showProgress();
+  QWidget* owner = progress_;
 
   bool backup = false;
   if (sameCI(s.conf_DefaultTrackingSystem, "deruverir")) {
@@ -78,16 +159,19 @@ void TrackingSubmission::submit() {
   } else {
     // 5. The primary server, then 6. the backup server.
     if (s.AmbrelQueryURL.isEmpty()) s.AmbrelQueryURL = p.AmbrelSubmitFolder + QStringLiteral("ambrel_QueryASP.asp");
-    p.web().QueryASPScript(s.AmbrelQueryURL);
+    p.web().QueryASPScript(s.AmbrelQueryURL, owner, &cancel_);
     if (s.ShuttingDown) return;
+    if (cancel_) return endCancelled();
     if (p.ServerResponse == QLatin1String("Error")) {
       if (s.AmbrelSubmit2.isEmpty())
         s.AmbrelSubmit2 = QStringLiteral("http://") + hosts::BackupTrackingHost() + QStringLiteral("/aspfiles/ambrel_DropBox.asp");
       if (s.AmbrelQueryURL2.isEmpty())
         s.AmbrelQueryURL2 = QStringLiteral("http://") + hosts::BackupTrackingHost() + QStringLiteral("/aspfiles/ambrel_QueryASP.asp");
-      p.web().QueryASPScript(s.AmbrelQueryURL2);
+      p.web().QueryASPScript(s.AmbrelQueryURL2, owner, &cancel_);
       if (s.ShuttingDown) return;
+      if (cancel_) return endCancelled();
       if (p.ServerResponse == QLatin1String("Error")) {
+        hideProgress();
         host.MsgBox(QStringLiteral("Neither the primary Ambrel server nor the backup server responded correctly. Your data "
                                    "could not be submitted at this time.") +
                     kEOL + QStringLiteral("Please try again later...") + kEOL + kEOL +
@@ -99,8 +183,9 @@ void TrackingSubmission::submit() {
       AmbrelSubmitDataType = 1;
     } else if (!s.InstructorID.isEmpty()) {
       // 7. The instructor's annotation file and submission settings.
-      p.study().FetchAnnotationFile();
+      p.study().FetchAnnotationFile(RequestTimeoutMs, &cancel_, owner);
       if (s.ShuttingDown) return;
+      if (cancel_) return endCancelled();
       s.AmbrelSubmit = s.AmbrelSubmitDefault;
       const QString name = s.InstructorID + QStringLiteral(".sub");
       const std::optional<platform::FolderItem> local = platform::SafeChild(platform::TemporaryFolder(), name);
@@ -109,14 +194,10 @@ void TrackingSubmission::submit() {
         local->Delete();
         fetched = tracking::FetchServiceFile(study::InstructorFileAddress(p.AmbrelDataFolder, s.InstructorID,
                                                                           QStringLiteral(".sub")),
-                                             local->AbsolutePath(),
-                                             RequestTimeoutMs, &cancel_);
+                                             local->AbsolutePath(), RequestTimeoutMs, &cancel_, owner);
       }
       if (s.ShuttingDown) return;
-      if (cancel_) {
-        host.MsgBox(QStringLiteral("The submission was cancelled. Nothing was sent."));
-        return;
-      }
+      if (cancel_) return endCancelled();
       if (fetched.Ok()) {
         bool ok = false;
         const QByteArray bytes = local->ReadAll(&ok);
@@ -134,11 +215,14 @@ void TrackingSubmission::submit() {
   if (serverCase) s.AmbrelSubmit = serverAddress;
   if (s.UseAmbrel4) AmbrelSubmitDataType = 4;
   if (AmbrelSubmitDataType == 4) {
+    hideProgress();
     SubmitAmbrelDataZB4(text, path);
+    if (cancel_) return endCancelled();
     p.curHTMLCode.clear();
     return;
   }
   if (AmbrelSubmitDataType > 4) {
+    hideProgress();
     host.MsgBox(QStringLiteral("AmbrelSubmitDataType ") + QString::number(AmbrelSubmitDataType) +
                 QStringLiteral(" is not yet supported!"));
     p.curHTMLCode.clear();
@@ -151,6 +235,7 @@ void TrackingSubmission::submit() {
   s.StudentSection = h.section;
   s.StudentID = h.id;
   if (!h.Complete()) {
+    hideProgress();
     host.MsgBox(IncompleteMessage(h));
     closing();
     return;
@@ -175,12 +260,14 @@ void TrackingSubmission::submit() {
     }
     finishPage(page.html, true, page.visited, page.fresh, serverCase);
   } else if (!s.AmbrelSubmitGetForm.isEmpty()) {
+    hideProgress();
     host.MsgBox(QStringLiteral("Custom submit forms not yet supported."));
     finishPage(QString(), false, 0, 0, serverCase);
   } else {
     finishPage(BuildTrackingDataPage(in), false, 0, 0, serverCase);
   }
   if (s.ShuttingDown) return;
+  if (cancel_) return endCancelled();
   closing();
 }
 
@@ -192,10 +279,12 @@ void TrackingSubmission::finishPage(const QString& page, bool learningRecord, in
   if (serverCase) html.replace(BuiltInBulkPostAddress(), s.AmbrelSubmit.toHtmlEscaped());
   PendingSubmitPage = html;
   p.curHTMLCode = html;
-  p.tmrSubmitBackup->SetPeriod(6000);
+  p.tmrSubmitBackup->SetPeriod(FallbackMs);
   p.tmrSubmitBackup->SetMode(1);
+  rearmed_ = false;
   s.MyHTMLShown = false;
   if (learningRecord && fresh == 0) {
+    hideProgress();
     // Nothing to post: no page waits for the fallback either.
     p.tmrSubmitBackup->SetMode(0);
     PendingSubmitPage.clear();
@@ -211,27 +300,49 @@ void TrackingSubmission::finishPage(const QString& page, bool learningRecord, in
 }
 
 void TrackingSubmission::showHTMLWindowModally() {
-  const bool existed = pages_.web().MyHTMLWindowExists();
-  QPointer<MyHTML> w = &pages_.web().MyHTMLWindow();
-  if (!w) return;
+  WebEdition& web = pages_.web();
+  Settings& s = settings();
+  const bool existed = web.MyHTMLWindowExists();
+  // A new window waits in its open event for the page to load (the window's own wait: a
+  // cancel closes the window, which ends it).
+  QPointer<MyHTML> w = &web.MyHTMLWindow();
+  if (!w || w->Closed() || cancel_ || s.ShuttingDown) return;
+  if (!w->myHTMLView->ShowsPages()) {
+    // No web engine: the browser shows the page at once, and no blank window stays.
+    w->close();
+    tmrSubmitBackup_Action();
+    return;
+  }
   if (existed) {
+    w->WebPageTitle.clear();
     w->LoadPage(pages_.curHTMLCode, platform::PreferencesFolder(), false);
     w->WaitLoaded(MyHTML::LoadWaitMs);
-    settings().MyHTMLShown = true;
+    if (!w || w->Closed() || cancel_ || s.ShuttingDown) return;
   }
   // The results are marked once the service's reply to the posted form has loaded.
   web::HtmlView* view = w->myHTMLView.get();
   view->FormPosted = [this, view](bool ok) { FormPosted(ok, view->PostFailure); };
+  // The page's first successful load cancels the fallback (it may come later still: a
+  // fallback that fires while the page loads re-arms once).
+  if (s.MyHTMLShown) {
+    pages_.tmrSubmitBackup->SetMode(0);
+  } else {
+    std::function<void()> complete = w->myHTMLView->DocumentComplete;
+    w->myHTMLView->DocumentComplete = [this, complete] {
+      if (complete) complete();
+      if (settings().MyHTMLShown) pages_.tmrSubmitBackup->SetMode(0);
+    };
+  }
+  hideProgress();
   w->setWindowModality(Qt::ApplicationModal);
   w->show();
-  // Waits for the student to close the window, without spinning.
-  QEventLoop loop;
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (!w || w->Closed() || !w->isVisible() || settings().ShuttingDown) loop.quit();
-  });
-  check.start(100);
-  loop.exec();
+  // Waits for the student to close the window (or the fallback to close it): the window's
+  // close ends this wait at once, and the window goes after it has returned.
+  platform::Wait wait(w);
+  wait.SetCancelFlag(&cancel_);
+  wait.SetPollInterval(100);
+  wait.SetCondition([w] { return !w || !w->isVisible() || settings().ShuttingDown; });
+  wait.Run();
 }
 
 void TrackingSubmission::closing() {
@@ -266,6 +377,13 @@ void TrackingSubmission::tmrSubmitBackup_Action() {
   Settings& s = settings();
   p.tmrSubmitBackup->SetMode(0);
   if (s.MyHTMLShown || PendingSubmitPage.isEmpty() || !s.TempFolderWritable) return;
+  // A page that is still loading gets one more period (once).
+  if (!rearmed_ && p.web().MyHTMLWindowExists() && p.web().MyHTMLWindow().myHTMLView->Loading()) {
+    rearmed_ = true;
+    p.tmrSubmitBackup->SetPeriod(FallbackMs);
+    p.tmrSubmitBackup->SetMode(1);
+    return;
+  }
   const platform::FolderItem file = platform::TemporaryFolder().Child(QStringLiteral("study.htm"));
   if (!file.WriteAllAtomic(PendingSubmitPage.toUtf8())) return;
   platform::host().OpenUrl(QUrl::fromLocalFile(file.AbsolutePath()));
@@ -299,14 +417,18 @@ void TrackingSubmission::SubmitAmbrelDataZB4(const QString& trackingText, const 
   }
   p.curHTMLCode = BuildVersion4Page(h, fileName, contents, s.InstructorID);
   const bool existed = p.web().MyHTMLWindowExists();
-  MyHTML& w = p.web().MyHTMLWindow();
+  QPointer<MyHTML> w = &p.web().MyHTMLWindow();
+  if (!w || w->Closed() || cancel_) return;
   if (existed) {
-    w.LoadPage(p.curHTMLCode, platform::PreferencesFolder(), false);
-    w.WaitLoaded(MyHTML::LoadWaitMs);
+    w->WebPageTitle.clear();
+    w->LoadPage(p.curHTMLCode, platform::PreferencesFolder(), false);
+    w->WaitLoaded(MyHTML::LoadWaitMs);
+    // Closed while it waited: nothing is shown.
+    if (!w || w->Closed() || cancel_) return;
   }
-  w.setWindowModality(Qt::NonModal);
+  w->setWindowModality(Qt::NonModal);
   const QRect reader = p.geometry();
-  w.resize(750, w.height());
-  w.move(reader.x() + (reader.width() - w.width()) / 2, reader.y() + (reader.height() - w.height()) / 2);
-  w.show();
+  w->resize(750, w->height());
+  w->move(reader.x() + (reader.width() - w->width()) / 2, reader.y() + (reader.height() - w->height()) / 2);
+  w->show();
 }

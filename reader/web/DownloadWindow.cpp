@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include "platform/PathGuard.h"
+#include "platform/Wait.h"
 #include "web/FileFetch.h"
 #include "web/HTTPSocket.h"
 #include "web/Listing.h"
@@ -16,9 +18,11 @@
 #include "window/Pages.h"
 
 int DownloadWindow::TransferTimeoutMs = 30000;
+int DownloadWindow::FileDeadlineMs = 300000;
 
 DownloadWindow::DownloadWindow(Pages& pages) : QWidget(nullptr, Qt::Window), pages_(pages) {
-  setAttribute(Qt::WA_DeleteOnClose, true);
+  // No WA_DeleteOnClose: a close during a transfer ends its wait, and the window is
+  // deleted once the wait has returned (closeEvent).
   // Closing this window never ends the program, even before the reader window shows.
   setAttribute(Qt::WA_QuitOnClose, false);
   Layout();
@@ -85,10 +89,13 @@ void DownloadWindow::Event_Open() {
   QTimer::singleShot(0, this, [this] {
     web::FetchLimits limits;
     limits.timeoutMs = TransferTimeoutMs;
+    limits.deadlineMs = FileDeadlineMs;
     limits.maxBytes = qint64(8) << 20;
+    limits.owner = this;
+    QPointer<DownloadWindow> self(this);
     const web::TextReply reply =
         web::FetchText(HTTPSocket1->manager(), QUrl(WorkingAddressList), limits, &stop_);
-    if (ended_) return;
+    if (!self || ended_) return;
     if (!reply.result.Ok()) {
       // No listing: nothing of this kind arrives, and the pass is not complete.
       if (!stop_) ++pages_.web().DownloadFailures;
@@ -114,11 +121,14 @@ void DownloadWindow::ParseANDDownload(const QString& page) {
     const int number = int(DownloadFolderList.size());
     web::FetchLimits limits;
     limits.timeoutMs = TransferTimeoutMs;
+    limits.deadlineMs = FileDeadlineMs;
     limits.maxBytes = qint64(8) << 20;
+    limits.owner = this;
     const QString address =
         AddressField->text() + QString::fromUtf8(QUrl::toPercentEncoding(folder)) + QLatin1Char('/');
+    QPointer<DownloadWindow> self(this);
     const web::TextReply reply = web::FetchText(HTTPSocket1->manager(), QUrl(address), limits, &stop_);
-    if (ended_) return;
+    if (!self || ended_) return;
     if (!reply.result.Ok()) {
       if (!stop_) ++pages_.web().DownloadFailures;
       continue;
@@ -180,6 +190,9 @@ void DownloadWindow::StartDownloads() {
     }
     web::FetchLimits limits;
     limits.timeoutMs = TransferTimeoutMs;
+    // A file that trickles longer than this is a failed file.
+    limits.deadlineMs = FileDeadlineMs;
+    limits.owner = this;
     limits.onProgress = [this](qint64 got, qint64 total) {
       if (total > 0) {
         IndividualBar->setRange(0, 1000);
@@ -187,14 +200,15 @@ void DownloadWindow::StartDownloads() {
       }
       showProgress(got);
     };
+    QPointer<DownloadWindow> self(this);
     const web::FetchResult r =
         web::FetchFile(HTTPSocket2->manager(), QUrl(address), target->Path(), limits, &stop_);
-    if (ended_) return;
+    if (!self || ended_) return;
     IsDownloading = false;
     if (r.Ok()) {
       ++done_;
       bytes_ += target->Length();
-    } else if (r.outcome != web::Outcome::Stopped) {
+    } else if (!r.Abandoned()) {
       ++web.DownloadFailures;
     }
     TotalBar->setValue(RunNumber);
@@ -206,9 +220,8 @@ void DownloadWindow::StartDownloads() {
 }
 
 void DownloadWindow::Cancel() {
-  stop_ = true;
-  pages_.web().DownloadCancelled = true;
-  if (!IsDownloading) endPass();
+  // The same end as the window's close: the pass ends at once, what arrived stays.
+  close();
 }
 
 void DownloadWindow::endPass() {
@@ -230,4 +243,7 @@ void DownloadWindow::closeEvent(QCloseEvent* e) {
   }
   e->accept();
   QWidget::closeEvent(e);
+  // A transfer waiting now ends (its request is aborted, its partial file dropped); the
+  // window goes once that wait has returned.
+  platform::DeleteAfterWaits(this);
 }

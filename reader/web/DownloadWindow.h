@@ -47,8 +47,9 @@ class DownloadWindow : public QWidget {
   int RunNumber = 0;
   QString WorkingAddressList;
 
-  // How long a listing or a file may go without data.
+  // How long a listing or a file may go without data, and how long one may take in all.
   static int TransferTimeoutMs;
+  static int FileDeadlineMs;
 
   // Fills the fields and reads the listing; the downloads follow on the event loop.
   void Event_Open();

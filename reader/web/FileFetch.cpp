@@ -1,15 +1,14 @@
 #include "FileFetch.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QTimer>
 
 #include "app/App.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
+#include "platform/Wait.h"
 #include "window/Pages.h"
 
 namespace web {
@@ -17,8 +16,8 @@ namespace web {
 namespace {
 
 // Runs one request to its end. Every chunk goes to sink; a false answer aborts the
-// transfer (sink full or broken). The wait ends on the reply's end, a stop request or
-// the transfer time-out, whichever comes first.
+// transfer (sink full or broken). The wait ends on the reply's end, a stop request, the
+// owner's close, the time-out without data or the deadline, whichever comes first.
 FetchResult exchange(QNetworkAccessManager& manager, const QUrl& url, const QByteArray* postBody,
                      const FetchLimits& limits, const bool* stop,
                      const std::function<bool(const QByteArray&, bool* tooLarge)>& sink) {
@@ -26,6 +25,17 @@ FetchResult exchange(QNetworkAccessManager& manager, const QUrl& url, const QByt
   if (!url.isValid() || url.isEmpty() || url.isRelative()) {
     result.status = QStringLiteral("Invalid address");
     result.outcome = Outcome::Invalid;
+    return result;
+  }
+  // Nothing is sent for a window that has closed, or after a cancel.
+  if (limits.owner && platform::WaitsEnded(limits.owner)) {
+    result.status = QStringLiteral("Closed");
+    result.outcome = Outcome::OwnerGone;
+    return result;
+  }
+  if (stop && *stop) {
+    result.status = QStringLiteral("Stopped");
+    result.outcome = Outcome::Stopped;
     return result;
   }
   QNetworkRequest request(url);
@@ -37,10 +47,11 @@ FetchResult exchange(QNetworkAccessManager& manager, const QUrl& url, const QByt
   } else {
     reply = manager.get(request);
   }
-  QEventLoop loop;
+  platform::Wait wait(limits.owner);
+  wait.SetDeadline(limits.deadlineMs);
+  wait.SetCancelFlag(stop);
   bool tooLarge = false;
   bool writeFailed = false;
-  bool stopped = false;
   qint64 received = 0;
   auto take = [&](const QByteArray& chunk) {
     if (chunk.isEmpty() || tooLarge || writeFailed) return;
@@ -52,31 +63,35 @@ FetchResult exchange(QNetworkAccessManager& manager, const QUrl& url, const QByt
     }
     if (tooLarge || writeFailed) reply->abort();
   };
-  QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] { take(reply->readAll()); });
+  QObject::connect(reply, &QNetworkReply::readyRead, wait.Context(), [&] { take(reply->readAll()); });
   if (limits.onProgress)
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
+    QObject::connect(reply, &QNetworkReply::downloadProgress, wait.Context(),
                      [&](qint64 got, qint64 total) { limits.onProgress(got, total); });
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QTimer poll;
-  if (stop) {
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-      if (*stop && !reply->isFinished()) {
-        stopped = true;
-        reply->abort();
-      }
-    });
-    poll.start(50);
+  QObject::connect(reply, &QNetworkReply::finished, wait.Context(), [&] { wait.Finish(); });
+  const platform::WaitEnd end = reply->isFinished() ? platform::WaitEnd::Done : wait.Run();
+  const bool stopped = end == platform::WaitEnd::Cancelled;
+  const bool ownerGone = end == platform::WaitEnd::OwnerGone;
+  const bool overDeadline = end == platform::WaitEnd::TimedOut;
+  // A wait that did not end with the reply leaves the request to be abandoned here, while
+  // the manager (often the owner's child) still exists.
+  if (end != platform::WaitEnd::Done) {
+    QObject::disconnect(reply, nullptr, wait.Context(), nullptr);
+    reply->abort();
   }
-  if (!reply->isFinished()) loop.exec();
-  poll.stop();
 
-  if (!stopped && reply->error() == QNetworkReply::NoError) take(reply->readAll());
+  if (end == platform::WaitEnd::Done && reply->error() == QNetworkReply::NoError) take(reply->readAll());
   result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const bool success = result.httpStatus >= 200 && result.httpStatus < 300;
   const QNetworkReply::NetworkError error = reply->error();
-  if (stopped) {
+  if (ownerGone) {
+    result.outcome = Outcome::OwnerGone;
+    result.status = QStringLiteral("Closed");
+  } else if (stopped) {
     result.outcome = Outcome::Stopped;
     result.status = QStringLiteral("Stopped");
+  } else if (overDeadline) {
+    result.outcome = Outcome::Timeout;
+    result.status = QStringLiteral("Timed out");
   } else if (tooLarge) {
     result.outcome = Outcome::TooLarge;
     result.status = QStringLiteral("The file is too large");
@@ -178,7 +193,8 @@ QString StatusText(const FetchResult& r) {
       return QString::number(r.httpStatus);
     case Outcome::SocketError: return QStringLiteral("Socket Error: ") + QString::number(r.socketError);
     case Outcome::Timeout: return QStringLiteral("Timeout");
-    case Outcome::Stopped: return QString();
+    case Outcome::Stopped:
+    case Outcome::OwnerGone: return QString();
     case Outcome::TooLarge:
     case Outcome::WriteFailed:
     case Outcome::Invalid: break;
@@ -212,14 +228,18 @@ bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileN
     // not meant for it.
     pages.StopWebDownload = false;
     pages.CurDownLoadFile = *dest;
-    r = web::FetchFile(pages.HTTPSocket1->manager(), web::JoinedAddress(location, fileName), dest->Path(),
-                       web::FetchLimits{}, &pages.StopWebDownload);
+    // The reader window's wait (that window is never deleted while the program runs);
+    // StopWebDownload is its stop.
+    web::FetchLimits limits;
+    limits.owner = &pages;
+    r = web::FetchFile(pages.HTTPSocket1->manager(), web::JoinedAddress(location, fileName), dest->Path(), limits,
+                       &pages.StopWebDownload);
     pages.CurDownLoadFile = platform::FolderItem();
   }
   // Each fetch leaves its own outcome, read by its caller right after the call.
   pages.HTTPTransferStatus = web::StatusText(r);
   if (r.Ok()) return true;
-  if (r.outcome == web::Outcome::Stopped) return false;
+  if (r.Abandoned()) return false;
   if (pages.WebFile.right(3).toUpper() == QLatin1String("SWF")) {
     pages.SWFNotFound = true;
   } else if (report) {

@@ -1,8 +1,10 @@
 #pragma once
 // The reader's HTTP exchanges, one way for all of them: a file fetched into a folder, a
-// page fetched as text, a form posted. Each call has a reply of its own and waits on an
-// event loop of its own (never a busy loop), with a time-out on every wait, so a request
-// made while another waits cannot disturb it.
+// page fetched as text, a form posted. Each call has a reply of its own and waits through
+// platform::Wait (never a busy loop), with a time-out without data and a deadline for the
+// whole transfer, so a request made while another waits cannot disturb it. A wait that
+// belongs to a window (FetchLimits::owner) ends when that window closes: the request is
+// aborted and the result says OwnerGone.
 //
 // A fetched file goes into a temporary file beside the destination, which takes the
 // destination's name only when the whole transfer ended with a success status; a failed,
@@ -19,10 +21,14 @@
 
 class Pages;
 class QNetworkAccessManager;
+class QObject;
 
 namespace web {
 
-enum class Outcome { Ok, HttpError, SocketError, Timeout, Stopped, TooLarge, WriteFailed, Invalid };
+// Stopped: the stop (cancel) flag turned true. OwnerGone: the window the request belonged
+// to closed. Timeout: no data for timeoutMs, or the whole transfer took longer than
+// deadlineMs.
+enum class Outcome { Ok, HttpError, SocketError, Timeout, Stopped, TooLarge, WriteFailed, Invalid, OwnerGone };
 
 struct FetchResult {
   QString status;      // "OK", or what went wrong
@@ -30,11 +36,16 @@ struct FetchResult {
   Outcome outcome = Outcome::Invalid;
   int socketError = 0;  // the network error code when outcome is SocketError
   bool Ok() const { return outcome == Outcome::Ok; }
+  // Abandoned by a cancel or by its window's close, not failed.
+  bool Abandoned() const { return outcome == Outcome::Stopped || outcome == Outcome::OwnerGone; }
 };
 
 struct FetchLimits {
   int timeoutMs = 30000;                // no data for this long ends the transfer
+  int deadlineMs = 300000;              // the whole transfer ends by then (below 0: none)
   qint64 maxBytes = qint64(256) << 20;  // a larger reply is refused
+  // The window whose wait this is: its close (platform::EndWaits) aborts the request.
+  QObject* owner = nullptr;
   // Bytes received so far and the whole size (-1 while unknown), as data arrives.
   std::function<void(qint64 received, qint64 total)> onProgress;
 };

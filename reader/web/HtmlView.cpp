@@ -10,11 +10,13 @@ namespace web {
 namespace {
 
 // A viewer for when the web engine module cannot be loaded: shows nothing, and reports
-// each document complete so that no wait for it lasts.
+// each document complete so that no wait for it lasts. It says that it shows no pages, so
+// that no one counts such a completion as a page shown.
 class BlankHtmlView : public HtmlView {
  public:
   explicit BlankHtmlView(QWidget* parent) : widget_(new QWidget(parent)) {}
   QWidget* widget() override { return widget_; }
+  bool ShowsPages() const override { return false; }
   void LoadHtml(const QString&, const QUrl&, bool) override { complete(); }
   void LoadUrl(const QUrl&) override { complete(); }
 

@@ -23,7 +23,12 @@ class HtmlView {
   virtual void LoadHtml(const QString& html, const QUrl& baseUrl, bool scripted) = 0;
   // Shows a page from an address (a local file for pages too large to hand over as text).
   virtual void LoadUrl(const QUrl& url) = 0;
-  // Called when a document has completed loading.
+  // Whether this viewer shows pages at all (false for the stand-in used when the web engine
+  // module cannot be loaded).
+  virtual bool ShowsPages() const { return true; }
+  // Whether a load has started and not yet finished.
+  virtual bool Loading() const { return false; }
+  // Called when a document has loaded successfully.
   std::function<void()> DocumentComplete;
   // Called when the reply to a form the page posted has loaded; ok when it loaded.
   std::function<void(bool ok)> FormPosted;

@@ -1,9 +1,7 @@
 #include "MyHTML.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include "app/App.h"
 #include "platform/SpecialFolders.h"
@@ -18,7 +16,8 @@ constexpr qsizetype kLargestPageText = qsizetype(1800) * 1024;
 int MyHTML::LoadWaitMs = 3000;
 
 MyHTML::MyHTML(Pages& pages) : QWidget(nullptr, Qt::Window), pages_(pages) {
-  setAttribute(Qt::WA_DeleteOnClose, true);
+  // No WA_DeleteOnClose: a close while the window waits for its page ends that wait, and
+  // the window is deleted once the wait has returned (closeEvent).
   // Closing this window never ends the program, even before the reader window shows.
   setAttribute(Qt::WA_QuitOnClose, false);
   Layout();
@@ -59,8 +58,10 @@ void MyHTML::Event_Open() {
   myHTMLView->widget()->setGeometry(0, 0, this->width(), height());
   LoadPage(pages_.curHTMLCode, platform::PreferencesFolder(), false);
   // One load, and a bounded wait for it: loading again would only restart the viewer.
-  WaitLoaded(LoadWaitMs);
-  s.MyHTMLShown = true;
+  // MyHTMLShown is set by the load's success alone (myHTMLView_DocumentComplete); a page
+  // that does not load within the wait leaves it false for the submission's fallback. A
+  // viewer that shows no pages is not waited for.
+  if (myHTMLView->ShowsPages()) WaitLoaded(LoadWaitMs);
 }
 
 void MyHTML::LoadPage(const QString& html, const platform::FolderItem& base, bool scripted) {
@@ -81,23 +82,18 @@ void MyHTML::LoadPage(const QString& html, const platform::FolderItem& base, boo
   myHTMLView->widget()->update();
 }
 
-bool MyHTML::WaitLoaded(int ms) {
-  if (WebPageTitle == QLatin1String("Loaded")) return true;
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (WebPageTitle == QLatin1String("Loaded")) loop.quit();
-  });
-  limit.start(ms);
-  check.start(20);
-  loop.exec();
-  return WebPageTitle == QLatin1String("Loaded");
+platform::WaitEnd MyHTML::WaitLoaded(int ms) {
+  platform::Wait wait(this);
+  wait.SetDeadline(ms);
+  wait.SetCondition([this] { return WebPageTitle == QLatin1String("Loaded"); });
+  return wait.Run();
 }
 
-void MyHTML::myHTMLView_DocumentComplete() { WebPageTitle = QStringLiteral("Loaded"); }
+void MyHTML::myHTMLView_DocumentComplete() {
+  WebPageTitle = QStringLiteral("Loaded");
+  // The window has opened and loaded its page (a viewer without pages loads none).
+  if (myHTMLView->ShowsPages()) settings().MyHTMLShown = true;
+}
 
 bool MyHTML::Event_CancelClose(bool) {
   pages_.curHTMLCode.clear();
@@ -117,6 +113,9 @@ void MyHTML::closeEvent(QCloseEvent* e) {
   Event_CancelClose(false);
   e->accept();
   QWidget::closeEvent(e);
+  // A wait for the page, or the submission's wait on this window, ends now; the window
+  // goes once every such wait has returned.
+  platform::DeleteAfterWaits(this);
 }
 
 void MyHTML::resizeEvent(QResizeEvent* e) {

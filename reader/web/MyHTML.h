@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/FolderItem.h"
+#include "platform/Wait.h"
 #include "web/HtmlView.h"
 
 class Pages;
@@ -42,8 +43,10 @@ class MyHTML : public QWidget {
   // Loads page text with relative references resolved against base. Pages too large to
   // hand to the viewer as text are shown from a copy in the temporary folder.
   void LoadPage(const QString& html, const platform::FolderItem& base, bool scripted);
-  // Waits until the viewer reports the page complete, at most ms; true when it did.
-  bool WaitLoaded(int ms);
+  // Waits until the viewer reports the page loaded, at most ms: Done when it did, TimedOut,
+  // or OwnerGone when the window closed meanwhile (the window then goes once the wait has
+  // returned).
+  platform::WaitEnd WaitLoaded(int ms);
   // Closed; the window is on its way out.
   bool Closed() const { return closed_; }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -16,6 +17,7 @@
 #include "app/ServiceHosts.h"
 #include "platform/Base64Forms.h"
 #include "platform/Host.h"
+#include "platform/Wait.h"
 #include "tracking/TrackingStore.h"
 #include "web/FileFetch.h"
 #include "web/HTTPSocket.h"
@@ -44,7 +46,8 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, 
 }  // namespace
 
 SendMessage::SendMessage(Pages& pages) : QWidget(nullptr, Qt::Window), pages_(pages) {
-  setAttribute(Qt::WA_DeleteOnClose, true);
+  // No WA_DeleteOnClose: a close during a send's wait ends that wait, and the window is
+  // deleted once the wait has returned (closeEvent).
   // Closing this window never ends the program, even before the reader window shows.
   setAttribute(Qt::WA_QuitOnClose, false);
   Layout();
@@ -161,6 +164,9 @@ void SendMessage::closeEvent(QCloseEvent* e) {
   Event_Close();
   e->accept();
   QWidget::closeEvent(e);
+  // A send waiting for the service ends now (its request is aborted); the window goes
+  // once that wait has returned.
+  platform::DeleteAfterWaits(this);
 }
 
 bool SendMessage::eventFilter(QObject* watched, QEvent* event) {
@@ -197,7 +203,10 @@ void SendMessage::pbSend_Action() {
   const QString stamp = Timestamp(platform::host().Now());
   QString text = efMessage->toPlainText();
   text.replace(QLatin1Char('|'), QLatin1Char(']'));
+  QPointer<SendMessage> self(this);
   SubmitMessage(efInstructor->text(), stamp, text);
+  // Closed while it waited: nothing more is shown in a window that is going.
+  if (!self || closed_) return;
   efMessage->clear();
   efInstructor->setEnabled(true);
   efMessage->setEnabled(true);
@@ -213,7 +222,9 @@ void SendMessage::pbAnswer_Action(int index) {
   efInstructor->setEnabled(false);
   efMessage->setEnabled(false);
   const QString letter = pbAnswer[index]->text().trimmed().toUpper();
+  QPointer<SendMessage> self(this);
   SubmitQAnswer(efInstructor->text(), efQNum->text(), letter);
+  if (!self || closed_) return;
   efMessage->clear();
   efInstructor->setEnabled(true);
   efMessage->setEnabled(true);
@@ -257,7 +268,14 @@ void SendMessage::SubmitMessage(const QString& instructor, const QString& timest
     s.AmbrelQueryURL = QStringLiteral("http://") + hosts::PrimaryTrackingHost() +
                        QStringLiteral("/aspfiles/ambrel_QueryASP.asp");
   busy_ = true;
-  pages_.web().QueryASPScript(s.AmbrelQueryURL);
+  QPointer<SendMessage> self(this);
+  // The query is this window's wait: closing the window ends it, and nothing is posted.
+  pages_.web().QueryASPScript(s.AmbrelQueryURL, this);
+  if (!self) return;
+  if (closed_) {
+    busy_ = false;
+    return;
+  }
   if (pages_.ServerResponse == QLatin1String("Error")) {
     busy_ = false;
     platform::host().MsgBox(
@@ -276,7 +294,14 @@ void SendMessage::SubmitQAnswer(const QString& instructor, const QString& questi
     s.AmbrelQueryURL = QStringLiteral("http://") + hosts::PrimaryTrackingHost() +
                        QStringLiteral("/aspfiles/ambrel_QueryASP.asp");
   busy_ = true;
-  pages_.web().QueryASPScript(s.AmbrelQueryURL);
+  QPointer<SendMessage> self(this);
+  // The query is this window's wait: closing the window ends it, and nothing is posted.
+  pages_.web().QueryASPScript(s.AmbrelQueryURL, this);
+  if (!self) return;
+  if (closed_) {
+    busy_ = false;
+    return;
+  }
   if (pages_.ServerResponse == QLatin1String("Error")) {
     busy_ = false;
     platform::host().MsgBox(
@@ -295,11 +320,17 @@ void SendMessage::submit(const QString& instructor, const QString& messageField,
   ServerResponse.clear();
   web::FetchLimits limits;
   limits.timeoutMs = PostTimeoutMs;
+  limits.deadlineMs = PostTimeoutMs;
   limits.maxBytes = qint64(1) << 20;
+  limits.owner = this;
+  QPointer<SendMessage> self(this);
   const web::TextReply reply = web::PostForm(
       HTTPSocket1->manager(), QUrl(pages_.AmbrelSubmitFolder + QStringLiteral("message_Receive.asp")),
       {{QStringLiteral("Instructor_Email"), instructor}, {QStringLiteral("Message"), messageField}}, limits);
+  if (!self) return;
   busy_ = false;
+  // Closed while the post waited: the request was aborted; the window shows nothing more.
+  if (closed_) return;
   // A post that got no reply page (refused, timed out) is not confirmed either.
   if (reply.replied) HTTPSocket1_PageReceived(reply.body);
   QPalette pal = stSendResult->palette();

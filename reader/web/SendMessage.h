@@ -43,7 +43,7 @@ class SendMessage : public QWidget {
   // Properties.
   QString SendResult;
   QString ServerResponse;
-  // How long the post may go without an answer.
+  // How long the post may take, its whole reply included.
   static int PostTimeoutMs;
 
   // Events.

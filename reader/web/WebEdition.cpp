@@ -1,14 +1,13 @@
 #include "WebEdition.h"
 
 #include <QDir>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "app/App.h"
 #include "media/MediaWindows.h"
 #include "platform/FolderRights.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
+#include "platform/Wait.h"
 #include "web/DownloadWindow.h"
 #include "web/FileFetch.h"
 #include "web/MyHTML.h"
@@ -55,16 +54,19 @@ void WebEdition::QueryTimer_Action() {
   pages_.QueryTimer->SetMode(0);
 }
 
-void WebEdition::QueryASPScript(const QString& address) {
+web::Outcome WebEdition::QueryASPScript(const QString& address, QObject* owner, const bool* cancel) {
   pages_.ServerResponse.clear();
   web::FetchLimits limits;
-  // The query timer's period is the time-out.
+  // The query timer's period is the time-out: a deadline for the whole reply, so that a
+  // service that trickles its answer gets "Error" on time too.
   limits.timeoutMs = pages_.QueryTimer->Period();
+  limits.deadlineMs = pages_.QueryTimer->Period();
   limits.maxBytes = qint64(1) << 20;
+  limits.owner = owner;
   pages_.QueryTimer->SetMode(0);
   const web::TextReply reply =
       web::PostForm(pages_.HTTPSocket1->manager(), QUrl(address),
-                    {{QStringLiteral("Instructor_EMail"), QStringLiteral("pnnkgxu")}}, limits);
+                    {{QStringLiteral("Instructor_EMail"), QStringLiteral("pnnkgxu")}}, limits, cancel);
   if (reply.replied)
     HTTPSocket1_PageReceived(address, reply.result.httpStatus, {}, reply.body);
   else if (reply.result.outcome == web::Outcome::Timeout)
@@ -74,6 +76,7 @@ void WebEdition::QueryASPScript(const QString& address) {
   pages_.ServerResponse = pages_.ServerResponse.contains(QLatin1String("Ambrel Server Response: OK"), Qt::CaseInsensitive)
                               ? QStringLiteral("OK")
                               : QStringLiteral("Error");
+  return reply.result.outcome;
 }
 
 // ---- The message window ----
@@ -124,6 +127,8 @@ void WebEdition::ShowMyHTML(const MyHTMLRequest& request) {
   lastMyHTML = request;
   ++myHTMLShown;
   MyHTML& w = MyHTMLWindow();
+  // Closed while its open event waited for a handed-over page: nothing more is shown.
+  if (w.Closed()) return;
   w.setGeometry(request.Left, request.Top, request.Width, request.Height);
   w.myHTMLView->widget()->setGeometry(0, 0, request.Width, request.Height);
   if (!request.Title.isEmpty()) w.setWindowTitle(request.Title);
@@ -181,13 +186,11 @@ void WebEdition::CheckWebFiles() {
     DownloadInProgress = true;
     DownloadWindow& w = DownloadWindowWindow();
     w.show();
-    QEventLoop wait;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &wait, [&] {
-      if (!DownloadInProgress) wait.quit();
-    });
-    check.start(20);
-    wait.exec();
+    // The window's own waits (listing, files) run inside this one; its last step or its
+    // close clears DownloadInProgress. Every file has a deadline, so this wait ends.
+    platform::Wait wait(&pages_);
+    wait.SetCondition([this] { return !DownloadInProgress || settings().ShuttingDown; });
+    if (wait.Run() == platform::WaitEnd::OwnerGone || settings().ShuttingDown) return;
     if (DownloadCancelled) return;
   }
   // Only a pass in which every file arrived marks the cache complete; otherwise the next

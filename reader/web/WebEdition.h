@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "web/FileFetch.h"
 #include "web/HTTPSocket.h"
 
 class Pages;
@@ -29,8 +30,11 @@ class WebEdition {
   void QueryTimer_Action();
 
   // Posts the one-field probe form to address and waits at most QueryTimer's period for
-  // the reply; leaves "OK" or "Error" in ServerResponse.
-  void QueryASPScript(const QString& address);
+  // the whole reply (a deadline, not a time without data); leaves "OK" or "Error" in
+  // ServerResponse. The wait belongs to owner (the window that asked; its close ends the
+  // wait and aborts the request) and ends as well when *cancel turns true. Returns how the
+  // exchange ended (OwnerGone or Stopped for a close or a cancel).
+  web::Outcome QueryASPScript(const QString& address, QObject* owner = nullptr, const bool* cancel = nullptr);
 
   // The instructor message window: the toolbar button opens and closes it.
   bool btnPipit_MouseDown(int x, int y);

@@ -24,6 +24,8 @@ class FakeHtmlView : public web::HtmlView {
     ++loads;
     complete();
   }
+  // A view that never completes stays loading.
+  bool Loading() const override { return loads > completed_; }
 
   // Whether completion is reported at all (a viewer that never completes when false).
   static inline bool completes = true;
@@ -47,8 +49,10 @@ class FakeHtmlView : public web::HtmlView {
   void complete() {
     if (!completes) return;
     QTimer::singleShot(0, widget_, [this] {
+      completed_ = loads;
       if (DocumentComplete) DocumentComplete();
     });
   }
   QWidget* widget_;
+  int completed_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -176,6 +177,28 @@ void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
   }
   QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
   head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+  if (trickles_.contains(path)) {
+    const auto [bytes, ms] = trickles_.value(path);
+    socket->write(head);
+    auto* tick = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    const QByteArray body = reply.body;
+    QPointer<QTcpSocket> s(socket);
+    QObject::connect(tick, &QTimer::timeout, socket, [s, tick, sent, body, bytes = bytes] {
+      if (!s || s->state() != QAbstractSocket::ConnectedState) {
+        tick->stop();
+        return;
+      }
+      s->write(body.mid(*sent, bytes));
+      *sent += bytes;
+      if (*sent >= body.size()) {
+        tick->stop();
+        s->disconnectFromHost();
+      }
+    });
+    tick->start(ms);
+    return;
+  }
   socket->write(head + reply.body);
   socket->disconnectFromHost();
 }

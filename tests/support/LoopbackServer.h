@@ -38,6 +38,9 @@ class LoopbackServer : public QObject {
   void Delay(const QString& path, int ms) { delays_.insert(path, ms); }
   // The connection is closed without any reply.
   void Drop(const QString& path) { dropping_.insert(path); }
+  // The reply's head goes at once, its body bytes at a time every ms milliseconds: a
+  // server that trickles (never silent for long, yet slow to end).
+  void Trickle(const QString& path, int bytes, int ms) { trickles_.insert(path, qMakePair(bytes, ms)); }
 
   struct Request {
     QByteArray method;
@@ -87,6 +90,7 @@ class LoopbackServer : public QObject {
   QSet<QString> hanging_;
   QSet<QString> dropping_;
   QHash<QString, int> delays_;
+  QHash<QString, QPair<int, int>> trickles_;
   QList<Request> received_;
   QHash<QString, int> requests_;
   QHash<QTcpSocket*, QByteArray> pending_;

@@ -64,13 +64,14 @@ TEST_F(WebView, AHandedOverPageIsCentredLoadedOnceAndDroppedOnClose) {
   }
 }
 
-TEST_F(WebView, APageThatNeverCompletesStillEndsTheOpenAndShows) {
+TEST_F(WebView, APageThatNeverCompletesStillEndsTheOpenButIsNotShown) {
   FakeHtmlView::completes = false;
   MyHTML::LoadWaitMs = 200;
   p().curHTMLCode = QStringLiteral("<p>slow</p>");
   MyHTML& w = web().MyHTMLWindow();
   EXPECT_TRUE(w.WebPageTitle.isEmpty());
-  EXPECT_TRUE(settings().MyHTMLShown);
+  // Only a successful load counts: the submission's fallback is left to act.
+  EXPECT_FALSE(settings().MyHTMLShown);
   w.close();
 }
 

@@ -1,0 +1,202 @@
+#pragma once
+// What the tests of the program's waits share: fresh settings, the real cipher, a reader
+// window without its open event over a book folder of its own, a scripted host, a
+// loopback server, and the ways to run a call that waits while the test acts inside it.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "BookFixture.h"
+#include "FakeHtmlView.h"
+#include "LoopbackServer.h"
+#include "app/App.h"
+#include "platform/ScriptedHost.h"
+#include "platform/Wait.h"
+#include "tracking/GetInstructorID.h"
+#include "tracking/TrackingStore.h"
+#include "tracking/TrackingSubmission.h"
+#include "web/DownloadWindow.h"
+#include "web/MyHTML.h"
+#include "web/SendMessage.h"
+#include "web/WebEdition.h"
+#include "window/Pages.h"
+#include "window/Timer.h"
+
+namespace waits {
+
+inline const QString kHeader = QStringLiteral("|Ann|Lee|S100|B2|");
+inline const QString kResults =
+    QStringLiteral("Quiz 1|3/7/24|2:05 PM|3|4|75.00%|Quiz 2|3/8/24|9:41 AM|0|4|.00%|");
+inline const QString kOk = QStringLiteral("<html>Ambrel Server Response: OK</html>");
+inline const QString kInstructor = QStringLiteral("prof@school.example");
+inline const QString kAnn = QStringLiteral("/data/prof@school.example.ann");
+inline const QString kSub = QStringLiteral("/data/prof@school.example.sub");
+// Far longer than any row may take: a wait that returns well before it was ended by the test.
+constexpr int kLongMs = 8000;
+
+inline void RunDeferredDeletes() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+// Runs step once on the modal dialog of type T as soon as it is shown.
+template <class T>
+void AnswerModal(std::function<void(T&)> step) {
+  auto* poll = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, step] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* d = dynamic_cast<T*>(modal)) {
+      poll->stop();
+      poll->deleteLater();
+      step(*d);
+    } else if (++*tries > 500) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "the expected dialog was not shown";
+      if (modal) modal->close();
+    }
+  });
+  poll->start(10);
+}
+
+class WaitsFixture : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    ASSERT_TRUE(BookFixture::BindCipher());
+  }
+
+  void SetUp() override { Fresh(); }
+  void TearDown() override {
+    pages.reset();
+    server.reset();
+    tracking::PointerFile().Delete();
+    tracking::InstructorFile().Delete();
+    FakeHtmlView::completes = true;
+    RunDeferredDeletes();
+  }
+
+  // A new reader window, server and settings (each row of a table starts from these).
+  void Fresh() {
+    pages.reset();
+    RunDeferredDeletes();
+    server = std::make_unique<LoopbackServer>();
+    ASSERT_TRUE(server->IsListening());
+    dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir->isValid());
+    AppObject().settings = Settings();
+    Settings& s = settings();
+    s.ProgramFolder = platform::FolderItem(dir->path());
+    s.BookFileName = QStringLiteral("Book");
+    s.PageLoc = server->Url(QStringLiteral("/book/"));
+    s.TempFolderWritable = true;
+    s.VLFBookFlag = true;
+    s.TitleID = QStringLiteral("BIO");
+    QDir(dir->path()).mkpath(QStringLiteral("Book"));
+    tracking::SetWriteCheck(nullptr);
+    tracking::PointerFile().Delete();
+    tracking::InstructorFile().Delete();
+    FakeHtmlView::completes = true;
+    FakeHtmlView::last = nullptr;
+    host.host.messages.clear();
+    host.host.openedUrls.clear();
+    pages = std::make_unique<Pages>();
+    // Long limits everywhere: a wait that ends early was ended by the test.
+    pages->QueryTimer->SetPeriod(kLongMs);
+    SendMessage::PostTimeoutMs = kLongMs;
+    DownloadWindow::TransferTimeoutMs = kLongMs;
+    DownloadWindow::FileDeadlineMs = kLongMs;
+    TrackingSubmission::RequestTimeoutMs = kLongMs;
+    TrackingSubmission::FallbackMs = 6000;
+    MyHTML::LoadWaitMs = kLongMs;
+  }
+
+  Pages& p() { return *pages; }
+  WebEdition& web() { return pages->web(); }
+  LoopbackServer& srv() { return *server; }
+  QString BookPath(const QString& name) const { return dir->path() + QStringLiteral("/Book/") + name; }
+  QStringList Texts() const {
+    QStringList t;
+    for (const auto& m : host.host.messages) t << m.text;
+    return t;
+  }
+  static QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  // A current tracking file with results, for the submission.
+  QString TrackingFile() {
+    const QString path = dir->path() + QStringLiteral("/Ann.tk4");
+    WriteTrackingFile(kHeader + kResults, path);
+    EXPECT_TRUE(tracking::WritePointer(path));
+    settings().TrackingFilePath = path;
+    return path;
+  }
+  // The tracking service on the loopback server (each request answered unless a row hangs it).
+  void Service(bool learningRecord = false) {
+    Settings& s = settings();
+    s.AmbrelQueryURL = server->Url(QStringLiteral("/q1"));
+    s.AmbrelQueryURL2 = server->Url(QStringLiteral("/q2"));
+    s.AmbrelSubmit2 = server->Url(QStringLiteral("/aspfiles/ambrel_DropBox.asp"));
+    s.AmbrelSubmitDefault = server->Url(QStringLiteral("/aspfiles/ambrel_Check_Addressx.asp"));
+    s.AmbrelSubmit = s.AmbrelSubmitDefault;
+    pages->AmbrelDataFolder = server->Url(QStringLiteral("/data/"));
+    if (learningRecord) {
+      s.conf_DefaultTrackingSystem = QStringLiteral("Deruverir");
+      s.conf_MiddlewareBulkPostURL = server->Url(QStringLiteral("/bulk"));
+    }
+  }
+  // Runs the submit command; the instructor dialog is answered. The HTML window is left to
+  // the test.
+  void Submit() {
+    AnswerModal<GetInstructorID>([](GetInstructorID& d) {
+      d.efInstructorID->setText(kInstructor);
+      d.Timer1_Action();
+      d.pbContinue->click();
+    });
+    pages->submission().SubmitTrackingData();
+  }
+
+  // Runs call (which waits), doing act once, from inside the wait, as soon as ready() holds.
+  // Returns how long call took; acted tells whether act ran.
+  static qint64 During(const std::function<void()>& call, const std::function<bool()>& ready,
+                       const std::function<void()>& act, bool* acted = nullptr) {
+    bool done = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!done && ready()) {
+        done = true;
+        act();
+      }
+    });
+    poll.start(10);
+    QElapsedTimer t;
+    t.start();
+    call();
+    const qint64 took = t.elapsed();
+    poll.stop();
+    if (acted) *acted = done;
+    return took;
+  }
+
+  platform::ScopedHost host;
+  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<LoopbackServer> server;
+  std::unique_ptr<Pages> pages;
+};
+
+}  // namespace waits
