@@ -94,7 +94,7 @@ int WaitDepth();
 // replacement for WA_DeleteOnClose in a window that can close during its own wait.
 void DeleteAfterWaits(QObject* owner);
 
-// Lets pending events run once (the Parts' "let pending events run") as a wait of owner,
+// Lets pending events run once as a wait of owner,
 // inside one of owner's handlers: owner is not deleted meanwhile. Returns whether owner is
 // still there and its waits were not ended (it did not close meanwhile).
 bool LetEventsRun(QObject* owner);

@@ -351,6 +351,7 @@ TEST_F(Drawing, ANewAnswerFieldOrIssueFrameIsPlacedAtTheZoomAndScroll) {
 TEST_F(Drawing, TheHotListGoesBesideTheReaderAndTheRefreshFollowsTheMode) {
   Settings& s = settings();
   const int W = list().width();
+  const int FW = list().frameGeometry().width();  // the frame stays on the screen too
   const int A = s.ScreenAvailWidth;
   const int fits = A - W - 100, past = A - W + 50;  // right edges of the reader window
   const struct {
@@ -361,7 +362,7 @@ TEST_F(Drawing, TheHotListGoesBesideTheReaderAndTheRefreshFollowsTheMode) {
     int gap;
   } cases[] = {
       {fits, 0, "Linux", 0, 10},  {fits, 0, "Win7", 0, 20},  {fits, 0, "Win8", 0, 20},
-      {past, 0, "Linux", A - W, 0},  // pulled back to end at the available width
+      {past, 0, "Linux", A - FW, 0},  // pulled back to end at the available width
       {fits, 50, "Linux", 0, 10},    // saved left of the reader, room on its right
       {past, 50, "Win7", 50, 0},     // no room: where it was saved
       {fits, fits + 30, "Linux", fits + 30, 0}, {fits, -5, "Linux", 0, 10},

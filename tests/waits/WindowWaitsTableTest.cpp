@@ -1,10 +1,10 @@
-// One table over every wait that a window owns (issue 30's inventory): the message window
+// One table over every wait that a window owns: the message window
 // (service query, post), the download window (listing, file), the submission (query,
 // annotation file, ".sub" file, the page's post, the HTML window's load), the web view's
 // load, the Test and Quiz windows' picture fetches and the video-site capture. Each row
 // has a loopback server hang the request, closes the window during the wait, and expects
 // the wait to return at once (not at its time-out), nothing to crash, and the state that
-// a close leaves in the Parts.
+// a close is meant to leave.
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,7 +65,7 @@ class WindowWaits : public WaitsFixture {
   QTemporaryDir served;
 };
 
-TEST_F(WindowWaits, ClosingTheWindowDuringEachOfItsWaitsEndsTheWaitAndLeavesThePartsState) {
+TEST_F(WindowWaits, ClosingTheWindowDuringEachOfItsWaitsEndsTheWaitAndLeavesItsClosedState) {
   const auto messageWindow = [](WindowWaits& f) {
     Settings& s = settings();
     s.AllowStudentMessages = true;
@@ -207,7 +207,7 @@ TEST_F(WindowWaits, ClosingTheWindowDuringEachOfItsWaitsEndsTheWaitAndLeavesTheP
        [](WindowWaits& f) { f.Submit(); }, htmlWindow, closeHtml,
        [](WindowWaits& f) {
          // The student closed the window before its page showed: no cancel, nothing
-         // marked; the page still waits for the fallback, as the Parts have it.
+         // marked; the page still waits for the browser fallback.
          EXPECT_TRUE(f.Texts().isEmpty()) << f.Texts().join('\n').toStdString();
          EXPECT_FALSE(settings().MyHTMLShown);
          EXPECT_FALSE(f.p().submission().PendingSubmitPage.isEmpty());
