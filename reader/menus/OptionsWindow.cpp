@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/FolderRightsCheck.h"
 #include "app/OptionsFile.h"
+#include "platform/FileCeilings.h"
 #include "platform/FolderRights.h"
 #include "platform/PathGuard.h"
 #include "platform/TextEncodings.h"
@@ -92,7 +93,7 @@ void wOptions::Event_Open() {
   stInfo1->setText(QStringLiteral("Config file: ") + file->AbsolutePath());
   if (!file->Exists() || !platform::folderRights().CanRead(*file)) return;
   bool ok = false;
-  const QByteArray bytes = file->ReadAll(&ok);
+  const QByteArray bytes = file->ReadAll(platform::ceilings::Options, &ok);
   if (!ok) return;
   stInfo1->setVisible(true);
   lbDat.DeleteAllRows();
