@@ -10,7 +10,7 @@ build=${VELMORA_BUILD_DIR:-$here/build}
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
   qt6-multimedia-dev libqt6multimediawidgets6 qt6-speech-dev qt6-speech-flite-plugin
   qt6-webengine-dev
   gstreamer1.0-plugins-good gstreamer1.0-libav

@@ -1,6 +1,5 @@
 #include "BookConfiguration.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <functional>
@@ -11,6 +10,7 @@
 #include "app/Settings.h"
 #include "menus/MyMenuBar.h"
 #include "platform/Base64Forms.h"
+#include "platform/FileCeilings.h"
 #include "platform/TextEncodings.h"
 
 // ---- File form and rows ----
@@ -30,15 +30,26 @@ QVector<ConfigRow> ParseConfigText(const QString& text) {
   return rows;
 }
 
-bool ReadEncipheredConfig(const platform::FolderItem& file, const QByteArray& password, QString* text) {
+bool ReadEncipheredConfig(const platform::FolderItem& file, const QByteArray& password, QString* text,
+                          bool* whole) {
+  if (whole) *whole = false;
   if (file.IsNull()) return false;
-  QFile f(file.Path());
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray encoded = f.readAll();
-  f.close();
+  bool ok = false;
+  const QByteArray encoded = file.ReadAll(platform::ceilings::Configuration, &ok);
+  if (!ok) return false;
   const QByteArray plain = Decrypt(platform::DecodeBase64(encoded), password, 0);
-  if (text) *text = platform::DecodeText(plain, platform::Encoding::UTF8);
+  const QString decoded = platform::DecodeText(plain, platform::Encoding::UTF8);
+  if (whole) *whole = ConfigLooksWhole(encoded, decoded);
+  if (text) *text = decoded;
   return true;
+}
+
+bool ConfigLooksWhole(const QByteArray& encoded, const QString& text) {
+  if (!platform::EndsOnWholeGroup(encoded)) return false;
+  if (!text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r'))) return false;
+  for (const ConfigRow& row : ParseConfigText(text))
+    if (row.key.compare(QLatin1String("TITLE"), Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 // ---- Value rules ----
@@ -97,9 +108,6 @@ QString StripBookExtension(const QString& bookFileName) {
 
 namespace {
 
-// Annotations get one entry per page; beyond this a configuration is taken to be damaged
-// rather than a book, and no list of that size is made.
-constexpr int kMaxAnnotationPages = 100000;
 
 using Handler = std::function<void(const ConfigRow&, ConfigTarget&, ConfigApplyResult&)>;
 
@@ -162,16 +170,20 @@ KeyTable::KeyTable() {
     t.s.PageFileExtension = r.value().isEmpty() ? QStringLiteral("pag") : r.value();
   });
   number("VLPSTATUS", &Settings::VLPStatus);
-  on("FMPAGES", [](const ConfigRow& r, ConfigTarget& t, ConfigApplyResult&) { t.FMPages = RuleN(r.value()); });
+  // Page counts size lists and loops (annotations, labels, page turns): a number beyond any
+  // book is clamped rather than taken.
+  on("FMPAGES", [](const ConfigRow& r, ConfigTarget& t, ConfigApplyResult&) {
+    t.FMPages = qMin(RuleN(r.value()), kMaxBookPages);
+  });
   on("LASTPAGE", [](const ConfigRow& r, ConfigTarget& t, ConfigApplyResult&) {
-    t.LastPage = RuleN(r.value());
-    const int entries = qBound(0, t.LastPage + 1 > 0 ? t.LastPage + 1 : 0, kMaxAnnotationPages);
+    t.LastPage = qMin(RuleN(r.value()), kMaxBookPages);
+    const int entries = qBound(0, t.LastPage + 1, kMaxBookPages + 1);
     t.s.Annotations = QStringList();
     t.s.Annotations.reserve(entries);
     for (int i = 0; i < entries; ++i) t.s.Annotations.append(QString());
   });
   on("LASTCONTENTPAGE",
-     [](const ConfigRow& r, ConfigTarget& t, ConfigApplyResult&) { t.LastContentPage = RuleN(r.value()); });
+     [](const ConfigRow& r, ConfigTarget& t, ConfigApplyResult&) { t.LastContentPage = qMin(RuleN(r.value()), kMaxBookPages); });
   on("FIRSTPAGEISCOVER", [](const ConfigRow& r, ConfigTarget& t, ConfigApplyResult&) {
     if (RuleW(r.value())) t.DeductCoverFromLastPage = -1;
   });

@@ -26,8 +26,18 @@ struct ConfigRow {
 QVector<ConfigRow> ParseConfigText(const QString& text);
 
 // Reads an enciphered one-line file: Base64, deciphered under the password, as UTF-8.
-// False when the file cannot be opened.
-bool ReadEncipheredConfig(const platform::FolderItem& file, const QByteArray& password, QString* text);
+// False when the file cannot be opened, is no regular file or is beyond the configuration's
+// size ceiling. whole, when given, tells whether the file passed the checks for a cut copy
+// (see ConfigLooksWhole).
+bool ReadEncipheredConfig(const platform::FolderItem& file, const QByteArray& password, QString* text,
+                          bool* whole = nullptr);
+// A configuration that was cut short: its Base64 text does not end on a whole group, or its
+// text does not end with a line end, or it lacks the key every book has (TITLE). The file
+// form has no mark of its own, so these catch a cut that falls inside a group or a line;
+// a cut on a line end after the title can pass.
+bool ConfigLooksWhole(const QByteArray& encoded, const QString& text);
+// The most pages a book is taken to hold: a page count beyond it is clamped to it.
+inline constexpr int kMaxBookPages = 100000;
 
 // The value rules of the key table.
 bool RuleW(const QString& value);                   // the whole value is "TRUE", any case

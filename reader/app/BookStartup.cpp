@@ -102,7 +102,8 @@ void BookStartup::Event_Open() {
 
   // Book folder look-ups and the page store check.
   const platform::FolderItem bookFolder = s.ProgramFolder.Child(s.BookFileName);
-  s.MediaDatFile = bookFolder.Child(QStringLiteral("Media.dat"));
+  // Every reader of the archive looks in the folder named after the book's ID.
+  s.MediaDatFile = s.ProgramFolder.Child(s.TitleID).Child(QStringLiteral("Media.dat"));
   s.MediaDatExists = s.MediaDatFile.Exists();
   const platform::FolderItem zra = bookFolder.Child(s.BookFileName + QStringLiteral(".zra"));
   const platform::FolderItem zrs = bookFolder.Child(s.BookFileName + QStringLiteral(".zrs"));

@@ -9,6 +9,7 @@
 #include "app/LaunchOptions.h"
 #include "app/PageStoreCheck.h"
 #include "menus/MyMenuBar.h"
+#include "platform/DamagedFiles.h"
 #include "platform/FolderItem.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
@@ -65,7 +66,8 @@ void BookStartup::LoadDAT() {
   const QByteArray password =
       s.VLFBookFlag ? keys::SingleFileBookPassword(s.VLFFileName) : keys::IndexBookPassword(s.BookFileName);
   QString text;
-  if (book && ReadEncipheredConfig(*book, password, &text)) s.LoadDATFlag = true;
+  bool whole = false;
+  if (book && ReadEncipheredConfig(*book, password, &text, &whole)) s.LoadDATFlag = true;
 
   const QVector<ConfigRow> rows = ParseConfigText(text);
   p.lbDat.DeleteAllRows();
@@ -84,8 +86,15 @@ void BookStartup::LoadDAT() {
                       p.AmbrelDataFolder,
                       &menu};
   const ConfigApplyResult result = ApplyConfigRows(rows, target);
-  // A wrong password leaves text in which no key matches.
-  s.ConfigUsable = s.LoadDATFlag && result.knownRows > 0;
+  // A wrong password leaves text in which no key matches; a copy cut short is no book
+  // either: read, it would run with tracking and most switches silently off.
+  s.ConfigUsable = s.LoadDATFlag && result.knownRows > 0 && whole;
+  // A NUL in the book's ID would put the student's files under a part of it: the file is
+  // damaged, and saying so names it.
+  if (s.ConfigUsable && s.TitleID.contains(QChar(0))) {
+    platform::TellDamagedFile(*book);
+    s.ConfigUsable = false;
+  }
   ApplyAfterKeys(result, target);
 
   p.setWindowTitle(s.BookTitle.isEmpty() ? QStringLiteral("New Project") : s.BookTitle);

@@ -77,8 +77,15 @@ QStringList KeepList::Clean(const platform::FolderItem& bookFolder, const QVecto
 
   // The whole list first, then the deletions.
   QList<platform::FolderItem> doomed;
-  for (const platform::FolderItem& entry : bookFolder.Items())
+  const QList<platform::FolderItem> entries = bookFolder.Items();
+  for (const platform::FolderItem& entry : entries)
     if (entry.Exists() && !keep.contains(entry.Name().toLower())) doomed.append(entry);
+  // A list that keeps none of the folder's entries, or not the mark of a whole download,
+  // is not this book's list (scrambled, or another book's): it would empty the cache, so
+  // that the next start fetches the whole book again, and offline the book is gone.
+  if (!doomed.isEmpty() && doomed.size() == entries.size()) return {};
+  for (const platform::FolderItem& entry : doomed)
+    if (entry.Name().compare(QLatin1String("done.dat"), Qt::CaseInsensitive) == 0) return {};
 
   QStringList deleted;
   for (const platform::FolderItem& entry : doomed)

@@ -35,8 +35,9 @@ class KeepList {
 
   // Deletes each direct entry of bookFolder whose name (any letter case) is not in the
   // first field of a row and that may be written. A folder goes only when it is empty, a
-  // link only as a link; nothing is deleted below the folder's own entries. Returns the
-  // names deleted.
+  // link only as a link; nothing is deleted below the folder's own entries. A list that
+  // keeps none of the folder's entries, or would delete "done.dat", deletes nothing.
+  // Returns the names deleted.
   static QStringList Clean(const platform::FolderItem& bookFolder, const QVector<QStringList>& rows,
                            platform::FolderRights& rights);
 };

@@ -14,6 +14,7 @@
 #include "media/MediaWindows.h"
 #include "menus/MyMenuBar.h"
 #include "platform/Base64Forms.h"
+#include "platform/FileCeilings.h"
 #include "platform/FolderRights.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
@@ -34,8 +35,11 @@ std::optional<platform::FolderItem> perUserFile(const QString& name) {
   return platform::SafeChild(FolderRightsCheck::PerUserFolder(settings()), name);
 }
 
-QString readText(const platform::FolderItem& file, bool* ok = nullptr) {
-  return platform::DecodeText(file.ReadAll(ok), platform::Encoding::UTF8);
+QString readText(const platform::FolderItem& file, qint64 ceiling, bool* ok = nullptr) {
+  bool read = false;
+  const QByteArray bytes = file.ReadAll(ceiling, &read);
+  if (ok) *ok = read;
+  return platform::DecodeText(bytes, platform::Encoding::UTF8);
 }
 
 // Replaces a small per-user file, or, where it cannot be written, removes the stale one.
@@ -55,7 +59,7 @@ LaunchOptions::LaunchOptions(Pages& pages)
 
 void LaunchOptions::Read_AltMenuFile() {
   const platform::FolderItem file = settings().ProgramFolder.Child(QStringLiteral("altmenu.txt"));
-  const QString content = file.Exists() ? readText(file) : QString();
+  const QString content = file.Exists() ? readText(file, platform::ceilings::AltMenu) : QString();
   InterfaceTexts::ApplyFile(content, settings(), &AppObject().MyMenu(), [this](const QString& prompt) {
     if (pages_.tfSearch) pages_.tfSearch->setText(prompt);
   });
@@ -66,7 +70,7 @@ void LaunchOptions::ReadOptionalConfigFile() {
   const std::optional<platform::FolderItem> file = perUserFile(s.OptionalConfigName);
   if (!file || !file->Exists()) return;
   bool ok = false;
-  const QString text = readText(*file, &ok);
+  const QString text = readText(*file, platform::ceilings::Options, &ok);
   if (!ok) return;
   for (const QStringList& row : OptionsFile::Rows(text)) pages_.lbDat.AddRow(row);
   OptionsFile::ApplyRows(pages_.lbDat, s);
@@ -80,7 +84,7 @@ void LaunchOptions::ReadOptionalLSTFile(const QString& name) {
   const std::optional<platform::FolderItem> list = platform::SafeChild(s.ProgramFolder, name);
   if (!list || !list->Exists()) return;
   bool ok = false;
-  const QByteArray stored = list->ReadAll(&ok);
+  const QByteArray stored = list->ReadAll(platform::ceilings::KeepList, &ok);
   QVector<QStringList> rows;
   // A list that cannot be read or decoded protects nothing, so it may not delete anything.
   if (!ok || !KeepList::Read(stored, &rows)) return;
@@ -99,7 +103,7 @@ void LaunchOptions::ReadAuthorSettings() {
   authorSettingsRead_ = true;
   const std::optional<platform::FolderItem> file = perUserFile(AuthorSettings::FileName(s.TitleID));
   if (!file || !file->Exists()) return;
-  AuthorSettings::Parse(readText(*file), &s.IPSizingMode, &s.PermRectMode);
+  AuthorSettings::Parse(readText(*file, platform::ceilings::Options), &s.IPSizingMode, &s.PermRectMode);
 }
 
 void LaunchOptions::WriteAuthorSettings() {
@@ -115,7 +119,7 @@ void LaunchOptions::WriteSecondaryVLPLaunchFile(const QString& position) {
   QString trackingPath;
   if (s.TrackingSelectPending) {
     const platform::FolderItem pointer = folder.Child(QStringLiteral("ZRV-savedfolder.dat"));
-    const QString named = QString::fromUtf8(platform::DecodeBase64(pointer.Exists() ? pointer.ReadAll() : QByteArray()));
+    const QString named = QString::fromUtf8(platform::DecodeBase64(pointer.Exists() ? pointer.ReadAll(platform::ceilings::Tracking, nullptr) : QByteArray()));
     if (!named.isEmpty()) trackingPath = platform::FolderItem(named).AbsolutePath();
   }
   replaceFile(folder.Child(QLatin1String(SecondaryLaunch::kFileName)),
@@ -129,7 +133,7 @@ void LaunchOptions::ReadSecondaryVLPLaunchFile() {
   if (!file.Exists()) return;
   // A file whose reader never started is not taken over by a later start.
   const bool stale = SecondaryLaunch::IsStale(QFileInfo(file.Path()).lastModified(), platform::host().Now());
-  const QString text = stale ? QString() : readText(file);
+  const QString text = stale ? QString() : readText(file, platform::ceilings::LaunchFile);
   // Taken over once at most.
   file.Delete();
   SecondaryLaunch::Apply(text, s);

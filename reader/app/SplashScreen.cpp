@@ -15,6 +15,7 @@
 #include "app/CipherTable.h"
 #include "platform/Base64Forms.h"
 #include "platform/FolderItem.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/TextEncodings.h"
@@ -162,7 +163,8 @@ void SplashScreen::LoadDATSplash() {
 
   lbTitles.DeleteAllRows();
   bool opened = false;
-  const QByteArray titleBytes = s.ProgramFolder.Child(QStringLiteral("titles.dat")).ReadAll(&opened);
+  const QByteArray titleBytes =
+      s.ProgramFolder.Child(QStringLiteral("titles.dat")).ReadAll(platform::ceilings::Titles, &opened);
   if (opened) {
     for (const QString& line : platform::SplitLines(platform::DecodeText(titleBytes, platform::Encoding::UTF8))) {
       const QStringList fields = line.split(QLatin1Char('\t'));
@@ -189,7 +191,7 @@ void SplashScreen::LoadDATSplash() {
   QString configText;
   if (configFile) {
     bool read = false;
-    const QByteArray base64 = configFile->ReadAll(&read);
+    const QByteArray base64 = configFile->ReadAll(platform::ceilings::Configuration, &read);
     if (read) {
       const QByteArray password = s.VLFBookFlag ? keys::SingleFileBookPassword(s.BookFileName)
                                                 : keys::IndexBookPassword(s.BookFileName);

@@ -80,12 +80,22 @@ QString recordWith(const Line& old, const QString& key, const QStringList& value
   return out.join(QLatin1Char('|'));
 }
 
-// Replaces every record of key; false when there is none.
+// Whether the record already holds these values (its key in any spelling): such a record
+// is left as it is, byte for byte, spelling of its key included.
+bool holdsValues(const Line& old, const QStringList& values) {
+  const QStringList fields = old.text.split(QLatin1Char('|'));
+  for (qsizetype i = 0; i < values.size(); ++i)
+    if (fields.value(1 + i) != values[i] || 1 + i >= fields.size()) return false;
+  return true;
+}
+
+// Replaces every record of key that does not hold the values already; false when there
+// is no record of key.
 bool replaceRecord(QVector<Line>& lines, const QString& key, const QStringList& values) {
   bool found = false;
   for (Line& l : lines)
     if (hasKey(l, key)) {
-      l.text = recordWith(l, key, values);
+      if (!holdsValues(l, values)) l.text = recordWith(l, key, values);
       found = true;
     }
   return found;

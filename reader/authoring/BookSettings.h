@@ -41,6 +41,7 @@ struct ChapterRow {
   bool enabled = false;
   QString firstPage;
   QString title;
+  bool operator==(const ChapterRow&) const = default;
 };
 
 struct BookSettingsEdit {
@@ -54,6 +55,7 @@ struct BookSettingsEdit {
   int lastPage = 0;
   // The front-matter count held before this rewrite (kept when the text has no record).
   int fmPagesHeld = 0;
+  bool operator==(const BookSettingsEdit&) const = default;
 };
 
 struct BookSettingsRewrite {
@@ -66,7 +68,8 @@ struct BookSettingsRewrite {
 // A missing record is not added, except enabled chapters, which go after the line
 // "LastKeyTermChapter|0" in descending order. A chapter whose row is not ticked loses its
 // record; an empty line stays in its place. Values lose any "|", "^" and line break, which
-// would make records of their own.
+// would make records of their own. A record that already holds its values is not touched,
+// so every line but the changed records stays byte for byte.
 BookSettingsRewrite RewriteBookSettings(const QString& text, const BookSettingsEdit& edit);
 
 // The value text with "|", "^", CR and LF removed.

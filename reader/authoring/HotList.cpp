@@ -10,9 +10,11 @@
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStringDecoder>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/App.h"
 #include "app/AuthorSettings.h"
@@ -26,9 +28,11 @@
 #include "hotspots/HotSpotRecord.h"
 #include "hotspots/HotspotLoader.h"
 #include "menus/MyMenuBar.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/PngImporter.h"
+#include "platform/TextEncodings.h"
 #include "platform/Volume.h"
 #include "platform/Wait.h"
 #include "window/ControlDesign.h"
@@ -332,6 +336,7 @@ void HotList::Event_Open() {
   // Trailing chapters without a title go; an untitled chapter before a titled one stays.
   while (lbChapters->rowCount() > 0 && lbChapters->item(lbChapters->rowCount() - 1, 3)->text().isEmpty())
     lbChapters->removeRow(lbChapters->rowCount() - 1);
+  SettingsAsLoaded = CurrentEdit();
 
   resize(std::max(kMinWidth, s.HotListWindowWidth), height());
   PlaceChildren();
@@ -424,11 +429,12 @@ bool HotList::SaveHotListData() {
     if (broke) mended << QString::number(r + 1);
     records.append(hotspots::HotSpotRecord::FromCells(cells));
   }
-  const QString text = hotspots::ComposeRecords(records);
   if (!mended.isEmpty())
     platform::host().MsgBox(QStringLiteral("HotLink rows ") + mended.join(QStringLiteral(", ")) +
                             QStringLiteral(" held \"|\" or a line break; each was saved with a blank in its place."));
 
+  // Only what the author changed is written: every other line stays as it was.
+  bool changed = false;
   if (s.HotLinksFileExists) {
     platform::Volume volume;
     if (!volume.Open(s.HotLinksFile.Path())) {
@@ -436,11 +442,13 @@ bool HotList::SaveHotListData() {
       return false;
     }
     const QString name = s.HotSpotPageName;
+    const QByteArray merged = MergedHotspotFile(volume.Read(name).value_or(QByteArray()), records, &changed);
+    if (!changed) return true;
     bool ok = true;
-    if (text.isEmpty()) {
+    if (records.isEmpty()) {
       if (volume.Exists(name)) ok = volume.Remove(name);
     } else {
-      ok = volume.Write(name, text.toUtf8());
+      ok = volume.Write(name, merged);
     }
     if (!ok) platform::host().MsgBox(kCouldNotWrite + s.HotLinksFile.Path() + QLatin1Char('/') + name);
     return ok;
@@ -451,18 +459,143 @@ bool HotList::SaveHotListData() {
   }
   const platform::FolderItem file =
       folder.Child(QStringLiteral("page") + QString::number(p.CurPage) + QStringLiteral(".dat"));
-  if (text.isEmpty()) {
+  bool readOk = false;
+  const QByteArray original = file.Exists() ? file.ReadAll(platform::ceilings::HotspotFile, &readOk) : QByteArray();
+  if (file.Exists() && !readOk) {
+    // A file that could not be read is never written over with less.
+    platform::host().MsgBox(kCouldNotWrite + file.Path());
+    return false;
+  }
+  const QByteArray merged = MergedHotspotFile(original, records, &changed);
+  if (!changed) return true;
+  if (records.isEmpty()) {
     if (file.Exists() && !file.Delete()) {
       platform::host().MsgBox(kCouldNotWrite + file.Path());
       return false;
     }
     return true;
   }
-  if (!file.WriteAllAtomic(text.toUtf8())) {
+  if (!file.WriteAllAtomic(merged)) {
     platform::host().MsgBox(kCouldNotWrite + file.Path());
     return false;
   }
   return true;
+}
+
+namespace {
+
+// One line of a hotspot file as stored: its bytes, its line end, and what it holds.
+struct StoredLine {
+  QByteArray content;
+  QByteArray end;
+  bool record = false;  // a line with a type; blank lines and the like are no record
+  QString normal;       // the record as the list shows it, in the form a save writes
+  QStringList extra;    // its fields past the ones the list shows
+};
+
+QList<StoredLine> storedLines(const QByteArray& bytes, bool utf8) {
+  QList<StoredLine> lines;
+  qsizetype start = 0;
+  const qsizetype n = bytes.size();
+  while (start < n) {
+    qsizetype i = start;
+    while (i < n && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    StoredLine line;
+    line.content = bytes.mid(start, i - start);
+    qsizetype next = i;
+    if (i < n) next = (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? i + 2 : i + 1;
+    line.end = bytes.mid(i, next - i);
+    QString text = utf8 ? QString::fromUtf8(line.content) : platform::DecodeText(line.content, platform::Encoding::MacRoman);
+    if (lines.isEmpty() && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    const hotspots::HotSpotRecord record = hotspots::ParseRecordLine(text);
+    line.record = !record.Type.isEmpty();
+    line.normal = record.ToLine();
+    line.extra = text.split(QLatin1Char('|')).mid(hotspots::HotSpotRecord::kFieldCount);
+    lines.append(line);
+    start = next;
+  }
+  return lines;
+}
+
+}  // namespace
+
+QByteArray HotList::MergedHotspotFile(const QByteArray& original, const QList<hotspots::HotSpotRecord>& records,
+                                      bool* changed) {
+  QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = check.decode(original);
+  const bool utf8 = !check.hasError();
+  QList<StoredLine> lines = storedLines(original, utf8);
+  QByteArray lineEnd = "\r\n";
+  for (const StoredLine& l : lines)
+    if (!l.end.isEmpty()) {
+      lineEnd = l.end;
+      break;
+    }
+  const auto encode = [utf8](const QString& text) {
+    return utf8 ? text.toUtf8() : platform::EncodeText(text, platform::Encoding::MacRoman);
+  };
+
+  // The stored records against the new ones: the longest common run stays as stored.
+  QList<int> stored;
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines[i].record) stored.append(i);
+  QStringList wanted;
+  for (const hotspots::HotSpotRecord& r : records) wanted << r.ToLine();
+  const int a = int(stored.size()), b = int(wanted.size());
+  QList<int> matchOf(a, -1);  // stored record k → new record j
+  if (qint64(a) * b <= 4000000) {
+    std::vector<std::vector<int>> run(size_t(a) + 1, std::vector<int>(size_t(b) + 1, 0));
+    for (int k = a - 1; k >= 0; --k)
+      for (int j = b - 1; j >= 0; --j)
+        run[k][j] = lines[stored[k]].normal == wanted[j] ? run[k + 1][j + 1] + 1 : std::max(run[k + 1][j], run[k][j + 1]);
+    for (int k = 0, j = 0; k < a && j < b;) {
+      if (lines[stored[k]].normal == wanted[j]) {
+        matchOf[k] = j++;
+        ++k;
+      } else if (run[k + 1][j] >= run[k][j + 1]) {
+        ++k;
+      } else {
+        ++j;
+      }
+    }
+  }
+
+  // Between two kept records, stored records that went are replaced one for one by the new
+  // ones there (an edited record), and what is left over is dropped or added.
+  QByteArray out;
+  int nextNew = 0;  // the first new record not yet written
+  const auto writeNew = [&](int j, const StoredLine* replaced) {
+    QString text = wanted[j];
+    if (replaced && !replaced->extra.isEmpty()) text += replaced->extra.join(QLatin1Char('|'));
+    if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r')) out += lineEnd;
+    out += encode(text) + (replaced && !replaced->end.isEmpty() ? replaced->end : lineEnd);
+  };
+  int k = 0;
+  for (int i = 0; i < lines.size(); ++i) {
+    const StoredLine& line = lines[i];
+    if (!line.record) {
+      out += line.content + line.end;
+      continue;
+    }
+    const int match = matchOf[k++];
+    if (match >= 0) {
+      while (nextNew < match) writeNew(nextNew++, nullptr);
+      out += line.content + line.end;
+      nextNew = match + 1;
+      continue;
+    }
+    // The next kept record bounds the new records that may stand in for this one.
+    int bound = b;
+    for (int m = k; m < a; ++m)
+      if (matchOf[m] >= 0) {
+        bound = matchOf[m];
+        break;
+      }
+    if (nextNew < bound) writeNew(nextNew++, &line);
+  }
+  while (nextNew < b) writeNew(nextNew++, nullptr);
+  if (changed) *changed = out != original;
+  return out;
 }
 
 // ---- Row editing ----
@@ -699,6 +832,10 @@ bool HotList::UpdateVLFFile() {
       efDefaultPage->setText(QString::number(LastPage - RuleN(efFMPages->text())));
   }
 
+  // Settings left as they were loaded are not written: the book file stays byte for byte.
+  const authoring::BookSettingsEdit edit = CurrentEdit();
+  if (SettingsAsLoaded && *SettingsAsLoaded == edit) return false;
+
   const platform::FolderItem book = s.VLFBookFile;
   if (book.IsNull() || !book.Exists()) return false;
   const QByteArray password = keys::SingleFileBookPassword(s.VLFFileName);
@@ -712,18 +849,13 @@ bool HotList::UpdateVLFFile() {
     return false;
   }
 
-  authoring::BookSettingsEdit edit;
-  edit.allowBookmarks = cbAllowBookMarks->isChecked();
-  edit.fmPages = efFMPages->text();
-  edit.openToPage = efDefaultPage->text();
-  edit.lastPageKnown = LastPageRead;
-  edit.lastPage = LastPage;
-  edit.fmPagesHeld = FMPages;
-  for (int r = 0; r < lbChapters->rowCount(); ++r)
-    edit.chapters.append({lbChapters->item(r, 1)->data(Qt::CheckStateRole).toInt() == Qt::Checked,
-                          lbChapters->item(r, 2)->text(), lbChapters->item(r, 3)->text()});
   const authoring::BookSettingsRewrite rewrite = authoring::RewriteBookSettings(text, edit);
   FMPages = rewrite.fmPages;
+  // Nothing that changes a record: nothing is written.
+  if (rewrite.text == text) {
+    SettingsAsLoaded = CurrentEdit();
+    return false;
+  }
 
   if (!authoring::WriteBookFile(book, password, rewrite.text)) {
     platform::host().MsgBox(kCouldNotWrite + book.Path());
@@ -744,7 +876,22 @@ bool HotList::UpdateVLFFile() {
     platform::host().MsgBox(QStringLiteral("The book settings were not saved: the rewritten book could not be read back."));
     return false;
   }
+  SettingsAsLoaded = CurrentEdit();
   return true;
+}
+
+authoring::BookSettingsEdit HotList::CurrentEdit() const {
+  authoring::BookSettingsEdit edit;
+  edit.allowBookmarks = cbAllowBookMarks->isChecked();
+  edit.fmPages = efFMPages->text();
+  edit.openToPage = efDefaultPage->text();
+  edit.lastPageKnown = LastPageRead;
+  edit.lastPage = LastPage;
+  edit.fmPagesHeld = FMPages;
+  for (int r = 0; r < lbChapters->rowCount(); ++r)
+    edit.chapters.append({lbChapters->item(r, 1)->data(Qt::CheckStateRole).toInt() == Qt::Checked,
+                          lbChapters->item(r, 2)->text(), lbChapters->item(r, 3)->text()});
+  return edit;
 }
 
 void HotList::WriteBack() {
@@ -761,6 +908,7 @@ void HotList::Reload() {
   d.EnableNav(false);
   EnableNavHotList(false);
   LoadVLF();
+  SettingsAsLoaded = CurrentEdit();
   EnableNavHotList(true);
   d.EnableNav(true);
 }

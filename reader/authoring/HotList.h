@@ -11,8 +11,11 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
+#include "authoring/BookSettings.h"
 #include "authoring/HotListTable.h"
+#include "hotspots/HotSpotRecord.h"
 #include "window/Controls.h"
 #include "window/ScratchTable.h"
 
@@ -34,6 +37,8 @@ class HotList : public QWidget {
   // Whether the last load of the book settings found a last-page record; the bounds that
   // rest on the last page apply only then.
   bool LastPageRead = false;
+  // The book settings as last loaded or written: leaving them so writes nothing.
+  std::optional<authoring::BookSettingsEdit> SettingsAsLoaded;
 
   // ---- Controls ----
   QWidget* Canvas1 = nullptr;
@@ -94,6 +99,14 @@ class HotList : public QWidget {
   // Rewrites the book file from the controls and has the reader read it again; false
   // when nothing was written (not loaded, no book file) or the write failed.
   bool UpdateVLFFile();
+  // The book settings as the controls hold them now.
+  authoring::BookSettingsEdit CurrentEdit() const;
+  // The page's hotspot file with the records set to these: each line whose record is
+  // unchanged stays byte for byte, and so do lines that are no record (blank lines); a
+  // changed record keeps the fields it has past the ones the list shows, new lines take
+  // the file's line end and encoding. changed tells whether the result differs at all.
+  static QByteArray MergedHotspotFile(const QByteArray& original, const QList<hotspots::HotSpotRecord>& records,
+                                      bool* changed);
   bool efFMPages_KeyDown(const QString& key);
   void efFMPages_LostFocus();
   bool efDefaultPage_KeyDown(const QString& key);

@@ -77,8 +77,9 @@ bool PageCache::Describe(const PageSource& source, Job* job) {
   return true;
 }
 
-QImage PageCache::Decode(const Job& job, bool* unchanged) {
+QImage PageCache::Decode(const Job& job, bool* unchanged, bool* recordDamaged) {
   *unchanged = true;
+  if (recordDamaged) *recordDamaged = false;
   const PageSource& s = job.source;
   QFile f(s.path);
   if (s.record > 0) {
@@ -93,6 +94,7 @@ QImage PageCache::Decode(const Job& job, bool* unchanged) {
       const QByteArray bytes = f.read(job.place.length);
       const QImage picture = bytes.size() == job.place.length ? pagestore::DecodePicture(bytes, s.maxSize) : QImage();
       if (!picture.isNull()) QPainter(&target).drawImage(0, 0, picture);
+      else if (recordDamaged && job.place.length > 0) *recordDamaged = true;
     }
     *unchanged = FileState::Of(s.path) == job.state;
     return target;
@@ -125,13 +127,14 @@ PageCache::Obtained PageCache::Obtain(const PageSource& source) {
       return Obtained{entries_[0].picture, entries_[0].walk};
     }
   bool unchanged = true;
-  QImage image = Decode(job, &unchanged);
+  bool recordDamaged = false;
+  QImage image = Decode(job, &unchanged, &recordDamaged);
   ++decodeCount_;
   // Handed over, not copied: the picture becomes the pixmap in place.
-  Obtained out{QPixmap::fromImage(std::move(image)), job.walk};
+  Obtained out{QPixmap::fromImage(std::move(image)), job.walk, recordDamaged};
   pinned_.clear();
   // A file that changed while it was read is shown as read, but not kept.
-  if (!out.picture.isNull() && unchanged) {
+  if (!out.picture.isNull() && unchanged && !recordDamaged) {
     pinned_ = job.key;
     Insert(Entry{job.key, out.picture, job.walk, bytesOf(out.picture)}, true);
   }
@@ -233,7 +236,9 @@ void PageCache::WorkerLoop() {
     bool unchanged = true;
     // The file must still be as it was when the job was made, before and after reading.
     QImage image;
-    if (FileState::Of(job.source.path) == job.state) image = Decode(job, &unchanged);
+    bool recordDamaged = false;
+    if (FileState::Of(job.source.path) == job.state) image = Decode(job, &unchanged, &recordDamaged);
+    if (recordDamaged) image = QImage();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       --busy_;

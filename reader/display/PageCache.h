@@ -53,6 +53,9 @@ class PageCache : public QObject {
     QPixmap picture;  // null when there is no picture
     // Packed pages: what the walk of the store found for the record.
     pagestore::WalkResult walk = pagestore::WalkResult::Found;
+    // Packed pages: the record is there but holds no picture; the page is the blank canvas
+    // and is not kept, so that each showing can tell it.
+    bool recordDamaged = false;
   };
   // The page's picture: the one decoded before while its file is unchanged, else decoded
   // now. The page obtained last is kept whatever the budget.
@@ -104,7 +107,7 @@ class PageCache : public QObject {
   void Insert(Entry entry, bool pinned);
   void TakeReady();
   void WorkerLoop();
-  static QImage Decode(const Job& job, bool* unchanged);
+  static QImage Decode(const Job& job, bool* unchanged, bool* recordDamaged = nullptr);
 
   qint64 budget_;
   QList<Entry> entries_;  // most recently used first

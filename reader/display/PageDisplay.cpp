@@ -1,6 +1,7 @@
 #include "PageDisplay.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
@@ -21,6 +22,8 @@
 #include "hotspots/HotspotLoader.h"
 #include "media/MediaWindows.h"
 #include "menus/MyMenuBar.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/TextEncodings.h"
@@ -225,7 +228,7 @@ void PageDisplay::LoadTitles() {
   const platform::FolderItem f = settings().ProgramFolder.Child(QStringLiteral("titles.dat"));
   if (!f.Exists() || f.IsFolder()) return;
   bool ok = false;
-  const QByteArray bytes = f.ReadAll(&ok);
+  const QByteArray bytes = f.ReadAll(platform::ceilings::Titles, &ok);
   if (!ok) return;
   for (const QString& line : platform::SplitLines(platform::DecodeText(bytes, platform::Encoding::UTF8)))
     pages_.lbTitles.AddRow(line.split(QLatin1Char('\t')));
@@ -256,6 +259,8 @@ bool PageDisplay::CheckScreenRes() {
   s.ScreenAvailWidth = avail.width();
   const int S = avail.width();
   const int L = p.LastScreenResHorizontal;
+  // The program is ending on an earlier message: that one is not shown again.
+  if (p.QuickExitFlag) return false;
   const QString restart = QStringLiteral("Select a higher resolution setting, then  restart the program.");
   const QString changed = QStringLiteral(
       "To make sure the menus and controls are correctly displayed, please click OK to close the program, then "
@@ -616,6 +621,15 @@ void PageDisplay::ZoomPage() {
     if (!p.BookPageStore.IsNull()) p.BulkPageFile = p.BookPageStore;
     s.ZoomSetting = 1;
   } else {
+    // A double-size store that cannot give this page is told, and the page stays as it is.
+    display::PageSource zoomed = SourceOfPage(p.CurPage);
+    zoomed.path = ZoomStoreFile().Path();
+    zoomed.canvas = QSize(p.CoverWidth * 2, p.CoverHeight * 2);
+    const display::PageCache::Obtained page = cache_.Obtain(zoomed);
+    if (page.walk == pagestore::WalkResult::Damaged || page.picture.isNull() || page.recordDamaged) {
+      platform::TellDamagedFile(ZoomStoreFile());
+      return;
+    }
     if (p.BookPageStore.IsNull()) p.BookPageStore = p.BulkPageFile;
     p.BulkPageFile = ZoomStoreFile();
     s.ZoomSetting = 2;
@@ -790,6 +804,8 @@ QPixmap PageDisplay::ObtainPagePicture() {
       const display::PageCache::Obtained page = cache_.Obtain(SourceOfPage(p.CurPage));
       // A store damaged before the page's record gives no page, as a damaged page file.
       if (page.walk == pagestore::WalkResult::Damaged) return QPixmap();
+      // A record that holds no picture shows blank, and says which store it is in.
+      if (page.recordDamaged) platform::TellDamagedFile(p.BulkPageFile);
       s.PackedPagePicture = page.picture.toImage();
       return page.picture;
     }
@@ -975,9 +991,15 @@ QImage PageDisplay::StampPicture(const QString& path, bool png) {
   const display::FileState state = display::FileState::Of(path);
   const auto found = stamps_.constFind(path);
   if (found != stamps_.cend() && found->state == state) return found->picture;
-  QImageReader reader(path, png ? "png" : QByteArray());
+  // Read through the file layer, which reads regular files only: a FIFO or a device in a
+  // stamp's place would block the page turn for ever.
+  bool ok = false;
+  QByteArray bytes = platform::FolderItem(path).ReadAll(64 * platform::ceilings::kMiB, &ok);
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, png ? "png" : QByteArray());
   reader.setAllocationLimit(64);
-  const QImage stamp = reader.read();
+  const QImage stamp = ok ? reader.read() : QImage();
   // A book has a handful of stamp pictures; far more starts the list again.
   if (stamps_.size() >= 256) stamps_.clear();
   if (display::FileState::Of(path) == state) stamps_.insert(path, Stamp{state, stamp});

@@ -10,7 +10,9 @@
 #include "hotspots/ViewerLoad.h"
 #include "media/MediaWindows.h"
 #include "media/MoviePlayer.h"
+#include "platform/DamagedFiles.h"
 #include "platform/Host.h"
+#include "platform/MessageText.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Volume.h"
@@ -104,7 +106,7 @@ std::optional<platform::FolderItem> HotspotActions::BookFile(const QString& name
   QString why;
   std::optional<platform::FolderItem> file = platform::SafeChild(BookFolder(), name, &why);
   if (!file)
-    platform::host().MsgBox(QStringLiteral("The link \"") + name +
+    platform::host().MsgBox(QStringLiteral("The link \"") + platform::QuotedForMessage(name) +
                             QStringLiteral("\" does not name a file of this book, so it was not opened."));
   return file;
 }
@@ -115,9 +117,11 @@ platform::FolderItem HotspotActions::ArchiveCopy(const QString& member) {
   if (!target) return platform::FolderItem();
   const platform::FolderItem archive = s.VLFBookFile.Parent().Child(s.TitleID).Child(QStringLiteral("Media.dat"));
   platform::Volume volume;
-  if (archive.Exists() && volume.Open(archive.AbsolutePath())) {
-    if (const std::optional<QByteArray> bytes = volume.Read(member)) target->WriteAllAtomic(*bytes);
-  }
+  // Copied out in pieces; an archive that cannot be opened is told.
+  if (!archive.Exists() || !volume.OpenForReading(archive.AbsolutePath()))
+    platform::TellDamagedFile(archive);
+  else if (volume.Exists(member))
+    volume.CopyOut(member, *target);
   s.TempMediaFiles.append(*target);
   return *target;
 }

@@ -152,7 +152,11 @@ void HotspotActions::OpenQuiz(const Click& c, bool enciphered) {
     return;
   }
   if (text.isEmpty()) {
-    platform::host().MsgBox(QStringLiteral("The quiz file ") + link.fileName + QStringLiteral(" is missing."));
+    // A bank that is there but holds nothing is no missing one.
+    if (bank->Exists())
+      QuizLaunchers::ReportDamagedBank(link.fileName);
+    else
+      platform::host().MsgBox(QStringLiteral("The quiz file ") + link.fileName + QStringLiteral(" is missing."));
     return;
   }
   if (enciphered && c.code.toUpper() == QLatin1String("TST")) text = QStringLiteral("_TST_") + text;

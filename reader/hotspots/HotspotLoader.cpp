@@ -8,6 +8,9 @@
 #include "app/App.h"
 #include "authoring/AuthoringMode.h"
 #include "authoring/HotList.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
+#include "platform/TextEncodings.h"
 #include "platform/Volume.h"
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
@@ -242,8 +245,13 @@ QList<hotspots::HotSpotRecord> HotspotLoader::PageFileRecords(const platform::Fo
   const auto found = parsedPages_.constFind(file.Path());
   if (found != parsedPages_.cend() && found->state == state) return found->records;
   bool ok = false;
-  const QByteArray bytes = file.ReadAll(&ok);
-  if (!ok) return {};
+  const QByteArray bytes = file.ReadAll(platform::ceilings::HotspotFile, &ok);
+  // A file that is there but cannot be a page's records (too large, random bytes) is told;
+  // the page goes on without hotspots, as without the file.
+  if (!ok || !platform::LooksLikeText(bytes)) {
+    platform::TellDamagedFile(file);
+    return {};
+  }
   QList<hotspots::HotSpotRecord> records = hotspots::ParseRecords(hotspots::DecodeHotspotText(bytes));
   // A few hundred pages' records are small; a book beyond that starts the list again.
   if (parsedPages_.size() >= 512) parsedPages_.clear();

@@ -12,6 +12,8 @@
 #include "hotspots/HotSpotRecord.h"
 #include "media/MediaGeometry.h"
 #include "media/MoviePlayer.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
@@ -118,8 +120,10 @@ void InPageMedia::LoadFlashMedia() {
   } else {
     const platform::FolderItem file = p.display().BookFolder().Child(name);
     bool ok = false;
-    const QByteArray bytes = file.Exists() && !file.IsFolder() ? file.ReadAll(&ok) : QByteArray();
-    if (ok) records = hotspots::ParseRecords(platform::DecodeText(bytes, platform::Encoding::MacRoman));
+    const QByteArray bytes =
+        file.Exists() && !file.IsFolder() ? file.ReadAll(platform::ceilings::HotspotFile, &ok) : QByteArray();
+    // Random bytes are no records (the page's hotspot reader tells the file).
+    if (ok && platform::LooksLikeText(bytes)) records = hotspots::ParseRecords(platform::DecodeText(bytes, platform::Encoding::MacRoman));
   }
   for (const hotspots::HotSpotRecord& r : records) p.lbDat.AddRow(r.Cells());
 
@@ -286,8 +290,11 @@ void InPageMedia::AutoPlayIPV(const QString& box) {
     if (const std::optional<platform::FolderItem> copy = platform::SafeChild(platform::TemporaryFolder(), p.curPagename)) {
       platform::Volume volume;
       const platform::FolderItem archive = titleFolder.Child(QStringLiteral("Media.dat"));
-      if (archive.Exists() && volume.Open(archive.AbsolutePath()))
-        if (const std::optional<QByteArray> bytes = volume.Read(p.curPagename)) copy->WriteAllAtomic(*bytes);
+      // A damaged, locked or non-file archive is told; the box stays empty as without it.
+      if (!archive.Exists() || !volume.OpenForReading(archive.AbsolutePath()))
+        platform::TellDamagedFile(archive);
+      else if (volume.Exists(p.curPagename))
+        volume.CopyOut(p.curPagename, *copy);
       s.TempMediaFiles.append(*copy);
       movie = *copy;
     }

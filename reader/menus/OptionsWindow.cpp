@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/FolderRightsCheck.h"
 #include "app/OptionsFile.h"
+#include "platform/FileCeilings.h"
 #include "platform/FolderRights.h"
 #include "platform/PathGuard.h"
 #include "platform/TextEncodings.h"
@@ -95,7 +96,7 @@ void wOptions::Event_Open() {
   design::FitFontToHeight(stInfo1, stInfo1->height());
   if (!file->Exists() || !platform::folderRights().CanRead(*file)) return;
   bool ok = false;
-  const QByteArray bytes = file->ReadAll(&ok);
+  const QByteArray bytes = file->ReadAll(platform::ceilings::Options, &ok);
   if (!ok) return;
   stInfo1->setVisible(true);
   lbDat.DeleteAllRows();

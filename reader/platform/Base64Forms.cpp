@@ -29,6 +29,8 @@ QByteArray EncodeBase64Lines76(const QByteArray& bytes) {
 
 QByteArray DecodeBase64(const QByteArray& text) { return QByteArray::fromBase64(withoutBreaks(text)); }
 
+bool EndsOnWholeGroup(const QByteArray& text) { return withoutBreaks(text).size() % 4 == 0; }
+
 bool DecodeBase64Strict(const QByteArray& text, QByteArray* out) {
   if (out) out->clear();
   const QByteArray plain = withoutBreaks(text);

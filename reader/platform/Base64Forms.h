@@ -16,6 +16,9 @@ QByteArray DecodeBase64(const QByteArray& text);
 // Like DecodeBase64, but false (and out left empty) when the text holds anything but
 // Base64 characters, line breaks, blanks and tabs, or is cut wrongly.
 bool DecodeBase64Strict(const QByteArray& text, QByteArray* out);
+// Whether the text (line breaks, blanks and tabs skipped) ends on a whole group of four, as
+// every encoder of these files writes it: a text cut anywhere else does not.
+bool EndsOnWholeGroup(const QByteArray& text);
 
 // The utility kit's Base64 module.
 namespace UtilityBase64 {

@@ -11,7 +11,9 @@
 
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -144,12 +146,52 @@ bool FolderItem::CreateAsFolder() const {
   return IsFolder() || QDir().mkdir(m_path);
 }
 
-QByteArray FolderItem::ReadAll(bool* ok) const {
+bool FolderItem::IsRegularFile() const {
+  struct stat st;
+  return !IsNull() && ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QByteArray FolderItem::ReadAll(bool* ok) const { return ReadAll(-1, ok); }
+
+QByteArray FolderItem::ReadAll(qint64 ceiling, bool* ok, bool* tooLarge) const {
   if (ok) *ok = false;
-  if (IsNull() || IsFolder()) return {};
-  QFile file(m_path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QByteArray bytes = file.readAll();
+  if (tooLarge) *tooLarge = false;
+  if (IsNull()) return {};
+  // Opened without waiting and tested as opened, so that nothing can be put in the
+  // file's place between the test and the read.
+  const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {};
+  }
+  if (ceiling >= 0 && qint64(st.st_size) > ceiling) {
+    ::close(fd);
+    if (tooLarge) *tooLarge = true;
+    return {};
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return {};
+  }
+  // A file still growing is read no further than its ceiling allows.
+  QByteArray bytes;
+  if (ceiling < 0) {
+    bytes = file.readAll();
+  } else {
+    bytes.reserve(qsizetype(st.st_size));
+    while (!file.atEnd()) {
+      const QByteArray chunk = file.read(qMin<qint64>(1 << 20, ceiling + 1 - bytes.size()));
+      if (chunk.isEmpty()) break;
+      bytes += chunk;
+      if (bytes.size() > ceiling) {
+        if (tooLarge) *tooLarge = true;
+        return {};
+      }
+    }
+  }
   if (ok) *ok = file.error() == QFileDevice::NoError;
   return bytes;
 }
@@ -160,7 +202,7 @@ bool FolderItem::WriteAllAtomic(const QByteArray& bytes) const {
 }
 
 bool FolderItem::CopyFileTo(const FolderItem& dest) const {
-  if (IsNull() || dest.IsNull() || !QFileInfo(m_path).isFile()) return false;
+  if (IsNull() || dest.IsNull() || !IsRegularFile()) return false;
   const FolderItem target = dest.IsFolder() ? dest.Child(Name()) : dest;
   if (target.IsNull()) return false;
   const QString source = QFileInfo(m_path).canonicalFilePath();
@@ -168,7 +210,7 @@ bool FolderItem::CopyFileTo(const FolderItem& dest) const {
   if (!existing.isEmpty() && existing == source) return false;
 
   QFile in(m_path);
-  if (!in.open(QIODevice::ReadOnly)) return false;
+  if (!in.open(QIODevice::ReadOnly) || !IsRegularFile()) return false;
   // Written aside and put in place at the end, so even a copy onto another name of the
   // same file (a hard link) cannot truncate what it reads.
   AtomicWriter out(target.m_path);

@@ -46,8 +46,15 @@ class FolderItem {
   bool Delete() const;
   bool CreateAsFolder() const;
 
-  // The whole content; empty when unreadable (ok, when given, tells the two apart).
+  // Whether it is a regular file (links followed): only those are ever read, since opening
+  // a FIFO or a device in a file's place would wait for ever.
+  bool IsRegularFile() const;
+  // The whole content; empty when unreadable (ok, when given, tells the two apart). Anything
+  // but a regular file is unreadable, at once.
   QByteArray ReadAll(bool* ok = nullptr) const;
+  // The same for a file that may hold no more than ceiling bytes: a longer one is not read
+  // (ok false, and tooLarge, when given, true).
+  QByteArray ReadAll(qint64 ceiling, bool* ok, bool* tooLarge = nullptr) const;
   // Replaces the content as a whole: the old content stays until the new one is complete.
   bool WriteAllAtomic(const QByteArray& bytes) const;
   // Copies this file to dest (or, when dest is a folder, into it under this name),

@@ -37,6 +37,14 @@ const QHash<char32_t, char>& macRomanEncoder() {
 
 }  // namespace
 
+bool LooksLikeText(const QByteArray& bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7f) return false;
+  }
+  return true;
+}
+
 QString DecodeText(const QByteArray& bytes, Encoding encoding) {
   switch (encoding) {
     case Encoding::UTF8:

@@ -22,5 +22,8 @@ QByteArray EncodeText(const QString& text, Encoding encoding);
 // end, and a final line end adds no empty line after it; empty text is one empty line,
 // as a reader always reads at least one line.
 QStringList SplitLines(const QString& text);
+// Whether the bytes can be a text file at all: no NUL and no control character but tab, CR
+// and LF. Random or binary bytes in a text file's place fail at once.
+bool LooksLikeText(const QByteArray& bytes);
 
 }  // namespace platform

@@ -1,11 +1,17 @@
 #include "Volume.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
+
+#include <sqlite3.h>
+
+#include "platform/AtomicWrite.h"
 
 namespace platform {
 
@@ -15,12 +21,20 @@ std::atomic<int> g_nextConnection{0};
 
 Volume::~Volume() { Close(); }
 
-bool Volume::Open(const QString& path, bool create) {
+bool Volume::Open(const QString& path, bool create) { return open(path, create, QString()); }
+
+bool Volume::OpenForReading(const QString& path) {
+  return open(path, false, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=200"));
+}
+
+bool Volume::open(const QString& path, bool create, const QString& options) {
   Close();
-  if (path.isEmpty() || (!create && !QFileInfo(path).isFile())) return false;
+  // Only a regular file: SQLite would wait on a FIFO in its place.
+  if (path.isEmpty() || (!create && !FolderItem(path).IsRegularFile())) return false;
   m_connection = QStringLiteral("velmora-volume-%1").arg(g_nextConnection++);
   m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
   m_db.setDatabaseName(path);
+  if (!options.isEmpty()) m_db.setConnectOptions(options);
   bool ok = m_db.open();
   if (ok) {
     QSqlQuery q(m_db);
@@ -71,6 +85,38 @@ std::optional<QByteArray> Volume::Read(const QString& name) const {
   q.addBindValue(*stored);
   if (!q.exec() || !q.next()) return std::nullopt;
   return q.value(0).toByteArray();
+}
+
+bool Volume::CopyOut(const QString& name, const FolderItem& target) const {
+  const std::optional<QString> stored = resolve(name);
+  if (!stored || target.IsNull()) return false;
+  QSqlQuery q(m_db);
+  q.prepare(QStringLiteral("SELECT rowid FROM files WHERE name = ?"));
+  q.addBindValue(*stored);
+  if (!q.exec() || !q.next()) return false;
+  const qint64 rowid = q.value(0).toLongLong();
+  q.finish();
+  const QVariant handle = m_db.driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
+  sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+  if (!db) return false;
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(db, "main", "files", "data", rowid, 0, &blob) != SQLITE_OK) {
+    if (blob) sqlite3_blob_close(blob);
+    return false;
+  }
+  const int size = sqlite3_blob_bytes(blob);
+  AtomicWriter out(target.Path());
+  bool ok = out.Open();
+  constexpr int kPiece = 1 << 20;
+  QByteArray piece;
+  for (int offset = 0; ok && offset < size; offset += kPiece) {
+    const int n = std::min(kPiece, size - offset);
+    piece.resize(n);
+    ok = sqlite3_blob_read(blob, piece.data(), n, offset) == SQLITE_OK && out.Write(piece);
+  }
+  sqlite3_blob_close(blob);
+  return ok && out.Commit();
 }
 
 bool Volume::apply(const Change& change) {

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/FolderItem.h"
+
 namespace platform {
 
 class Volume {
@@ -34,12 +36,18 @@ class Volume {
   // Opens the volume file; with create, makes it when missing. Fails for a file that is
   // not a volume (which is then left as it was).
   bool Open(const QString& path, bool create = false);
+  // Opens an existing volume for reading only, waiting at most a moment for another
+  // program that holds it locked.
+  bool OpenForReading(const QString& path);
   void Close();
   bool IsOpen() const { return m_db.isOpen(); }
 
   QStringList Names() const;  // in name order
   bool Exists(const QString& name) const;
   std::optional<QByteArray> Read(const QString& name) const;
+  // Copies a file out to target in pieces, never whole in memory, replacing target only
+  // once the copy is complete. False when there is no such file or the copy fails.
+  bool CopyOut(const QString& name, const FolderItem& target) const;
   // Writes a file; an existing file matching the name without regard to case is replaced.
   bool Write(const QString& name, const QByteArray& bytes);
   bool Remove(const QString& name);  // false when there is no such file
@@ -52,6 +60,7 @@ class Volume {
   // The stored name that name finds, if any.
   std::optional<QString> resolve(const QString& name) const;
   bool apply(const Change& change);
+  bool open(const QString& path, bool create, const QString& options);
 
   QString m_connection;
   QSqlDatabase m_db;

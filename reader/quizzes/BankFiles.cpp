@@ -22,6 +22,13 @@ bool looksLikeBankText(const QString& text) {
   return text.contains(QLatin1Char('|'));
 }
 
+// The last record ends with its "|", as every record does.
+bool endsWithRecordEnd(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1).isSpace()) --end;
+  return end > 0 && text.at(end - 1) == QLatin1Char('|');
+}
+
 }  // namespace
 
 BankForm FormOfBankName(const QString& fileName) {
@@ -107,7 +114,8 @@ BankRead ReadStoredBank(const QByteArray& stored, BankForm form, const QByteArra
     if (!body.isEmpty()) body.chop(1);
     if (body.trimmed().isEmpty()) return BankRead::Empty;
     QByteArray inner, shifted;
-    if (!platform::DecodeBase64Strict(body, &inner) || !platform::DecodeBase64Strict(inner, &shifted))
+    if (!platform::EndsOnWholeGroup(body) || !platform::DecodeBase64Strict(body, &inner) ||
+        !platform::EndsOnWholeGroup(inner) || !platform::DecodeBase64Strict(inner, &shifted))
       return BankRead::Damaged;
     QByteArray plain;
     plain.reserve(shifted.size());
@@ -120,7 +128,7 @@ BankRead ReadStoredBank(const QByteArray& stored, BankForm form, const QByteArra
   } else if (form == BankForm::Enciphered && decrypt) {
     if (body.trimmed().isEmpty()) return BankRead::Empty;
     QByteArray cipher;
-    if (!platform::DecodeBase64Strict(body, &cipher)) return BankRead::Damaged;
+    if (!platform::EndsOnWholeGroup(body) || !platform::DecodeBase64Strict(body, &cipher)) return BankRead::Damaged;
     QByteArray plain(cipher.size(), '\0');
     decrypt(reinterpret_cast<const uint8_t*>(cipher.constData()), static_cast<size_t>(cipher.size()),
             password.constData(), static_cast<size_t>(password.size()), 0, reinterpret_cast<uint8_t*>(plain.data()));
@@ -137,7 +145,8 @@ BankRead ReadStoredBank(const QByteArray& stored, BankForm form, const QByteArra
     text->clear();
     return BankRead::Empty;
   }
-  if (!looksLikeBankText(*text)) {
+  // Every record ends with its "|": a text that stops elsewhere was cut.
+  if (!looksLikeBankText(*text) || !endsWithRecordEnd(*text)) {
     text->clear();
     return BankRead::Damaged;
   }

@@ -6,6 +6,7 @@
 #include "hotspots/HotspotActions.h"
 #include "hotspots/LinkText.h"
 #include "media/MediaWindows.h"
+#include "platform/FileCeilings.h"
 #include "platform/FolderItem.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
@@ -40,10 +41,12 @@ QString readFrom(const platform::FolderItem& folder, const QString& fileName, qu
 quizzes::BankRead QuizLaunchers::ReadBankFile(const platform::FolderItem& file, quizzes::BankForm form,
                                               QString* text) {
   text->clear();
-  if (file.IsNull() || !file.Exists() || file.IsFolder()) return quizzes::BankRead::Empty;
+  if (file.IsNull() || !file.Exists()) return quizzes::BankRead::Empty;
+  // A bank that is there but cannot be read (a folder, no regular file, too large) is
+  // damaged, never missing.
   bool ok = false;
-  const QByteArray bytes = file.ReadAll(&ok);
-  if (!ok) return quizzes::BankRead::Empty;
+  const QByteArray bytes = file.ReadAll(platform::ceilings::QuizBank, &ok);
+  if (!ok) return quizzes::BankRead::Damaged;
   return quizzes::ReadStoredBank(bytes, form, keys::QuizDataPassword(), CipherTable::Current().decrypt, text);
 }
 

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 
 #include "app/App.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
@@ -19,6 +20,9 @@
 #include "window/Pages.h"
 
 namespace {
+
+// Beyond this a line is laid out without looking for word breaks.
+constexpr qsizetype kLongLine = 20000;
 
 QPointer<Notes>& instance() {
   static QPointer<Notes> notes;
@@ -56,6 +60,21 @@ QMenu& EditMenu() {
 }
 
 }  // namespace
+
+void Notes::setNotesText(const QString& text) {
+  txaNotes->setPlainText(QString());
+  // A line far longer than any window holds no word breaks worth seeking: laying it out
+  // word by word takes minutes, broken anywhere it takes a moment and looks the same.
+  qsizetype longest = 0;
+  for (qsizetype start = 0; start < text.size();) {
+    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+    if (end < 0) end = text.size();
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  txaNotes->setWordWrapMode(longest > kLongLine ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  txaNotes->setPlainText(text);
+}
 
 bool NotesTextArea::CommandKey(const QString& letter) {
   const QString l = letter.toLower();
@@ -143,6 +162,10 @@ std::optional<platform::FolderItem> Notes::NotesFile() {
   return platform::SafeChild(platform::DocumentsFolder(), settings().TitleID + QStringLiteral("-Notes.txt"));
 }
 
+std::optional<platform::FolderItem> Notes::OriginalFile() {
+  return platform::SafeChild(platform::DocumentsFolder(), settings().TitleID + QStringLiteral("-Notes.txt.orig"));
+}
+
 std::optional<platform::FolderItem> Notes::BackupFile() {
   return platform::SafeChild(platform::DocumentsFolder(), settings().TitleID + QStringLiteral("-Notes.bak"));
 }
@@ -164,23 +187,42 @@ void Notes::Event_Open() {
 void Notes::LoadNotes() {
   loadFailed_ = false;
   lossy_ = false;
+  readAsGood_ = false;
   const std::optional<platform::FolderItem> file = NotesFile();
   if (file && file->Exists()) {
-    if (const std::optional<platform::FolderItem> backup = BackupFile()) {
-      // Replaced as a whole, so a failed copy leaves the last backup.
-      file->CopyFileTo(*backup);
-    }
     bool ok = false;
-    const QByteArray bytes = file->IsFolder() ? QByteArray() : file->ReadAll(&ok);
+    const QByteArray bytes = file->ReadAll(platform::ceilings::Notes, &ok);
     const study::NotesText notes = study::DecodeNotes(bytes);
-    if (!ok || file->IsFolder() || notes.damaged) {
+    // The backup is replaced only by a file that read as good, never by a damaged one.
+    if (ok && !notes.damaged)
+      if (const std::optional<platform::FolderItem> backup = BackupFile()) {
+        // Replaced as a whole, so a failed copy leaves the last backup.
+        file->CopyFileTo(*backup);
+      }
+    bool keptOriginal = false;
+    std::optional<platform::FolderItem> original;
+    if (ok && notes.damaged) {
+      // Text that is not UTF-8 is used as read, with replacement characters; its bytes are
+      // kept once where nothing rewrites them, so that a later save loses nothing.
+      original = OriginalFile();
+      keptOriginal = original && (original->Exists() || original->WriteAllAtomic(bytes));
+    }
+    if (!ok || (notes.damaged && !keptOriginal)) {
       loadFailed_ = true;
       platform::host().MsgBox(QStringLiteral("Your notes file could not be read:\n") + file->AbsolutePath() +
                               QStringLiteral("\n\nIt is kept as it is. What you type here will not be saved over it."));
-      if (ok && !file->IsFolder()) txaNotes->setPlainText(notes.text);
+      if (ok) setNotesText(notes.text);
+    } else if (notes.damaged) {
+      setNotesText(notes.text);
+      // Written again only once the student changes the notes.
+      lossy_ = true;
+      platform::host().MsgBox(QStringLiteral("Your notes file holds characters that are not UTF-8, shown here as "
+                                             "replacement characters; its original bytes are kept in ") +
+                              original->AbsolutePath() + QStringLiteral("."));
     } else {
-      txaNotes->setPlainText(QString());
-      txaNotes->setPlainText(notes.text);
+      readAsGood_ = true;
+      setNotesText(notes.text);
+      loadedText_ = txaNotes->toPlainText();
       // The text area keeps one kind of line end: a file it cannot hold exactly is only
       // written again once the student changes the notes.
       lossy_ = txaNotes->toPlainText() != notes.text;
@@ -197,7 +239,9 @@ void Notes::LoadNotes() {
 bool Notes::SaveNotes() {
   const std::optional<platform::FolderItem> file = NotesFile();
   if (!file) return true;
+  // Notes left as they were read need no write: the file keeps its bytes.
   if (lossy_ && !txaNotes->document()->isModified()) return true;
+  if (readAsGood_ && txaNotes->toPlainText() == loadedText_) return true;
   return file->WriteAllAtomic(study::EncodeNotes(txaNotes->toPlainText()));
 }
 

@@ -54,6 +54,8 @@ class Notes : public QWidget {
 
   static std::optional<platform::FolderItem> NotesFile();
   static std::optional<platform::FolderItem> BackupFile();
+  // The untouched bytes of a notes file that was not UTF-8: "<notes file>.orig", made once.
+  static std::optional<platform::FolderItem> OriginalFile();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -62,10 +64,13 @@ class Notes : public QWidget {
 
  private:
   void PopUpEditMenu(const QPoint& globalPos);
+  void setNotesText(const QString& text);
 
   Pages& pages_;
-  bool loadFailed_ = false;  // the file exists but could not be read, or is not UTF-8
+  bool loadFailed_ = false;  // the file exists but could not be read
   bool lossy_ = false;       // the text area cannot hold the file's text exactly
+  bool readAsGood_ = false;  // the file was there and read as it is shown
+  QString loadedText_;       // the text as it was read
   bool closeWarned_ = false;
   bool closed_ = false;
   bool forcedClose_ = false;

@@ -9,7 +9,10 @@
 #include "app/FolderRightsCheck.h"
 #include "display/PageDisplay.h"
 #include "menus/MyMenuBar.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
+#include "platform/MessageText.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
 #include "platform/TextEncodings.h"
@@ -67,7 +70,11 @@ void StudyAids::LoadKeyTerms() {
   const platform::FolderItem file = BookFolderFile(QStringLiteral("defs.dat"));
   if (file.Exists()) {
     bool ok = false;
-    const QByteArray bytes = file.ReadAll(&ok);
+    const QByteArray bytes = file.ReadAll(platform::ceilings::Definitions, &ok);
+    // One that is there but cannot be read, or holds no text, is told, and the glossary
+    // goes on without it.
+    if (ok && !platform::LooksLikeText(bytes)) ok = false;
+    if (!ok) platform::TellDamagedFile(file);
     if (ok) {
       for (const QStringList& row : study::ParseDefinitions(platform::DecodeText(bytes, platform::Encoding::UTF8)))
         p.lbDefs->AddRow(row);
@@ -88,8 +95,11 @@ void StudyAids::LoadChapterKeyTermListVLF() {
   const platform::FolderItem file = BookFolderFile(study::KeyTermsFileName(chapter));
   if (!file.Exists()) return;
   bool ok = false;
-  const QByteArray bytes = file.ReadAll(&ok);
-  if (!ok) return;
+  const QByteArray bytes = file.ReadAll(platform::ceilings::KeyTerms, &ok);
+  if (!ok || !platform::LooksLikeText(bytes)) {
+    platform::TellDamagedFile(file);
+    return;
+  }
   const std::array<QStringList, 3> columns =
       study::KeyTermColumns(platform::SplitLines(platform::DecodeText(bytes, platform::Encoding::MacRoman)));
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -162,8 +172,11 @@ void StudyAids::ReadSearchFile() {
   const platform::FolderItem file = s.VLFBookFile.Parent().Child(QStringLiteral("search.ndx"));
   if (!file.Exists()) return;
   bool ok = false;
-  const QByteArray bytes = file.ReadAll(&ok);
-  search_ = study::SearchText::FromUtf8(ok ? study::DecodeSearchFileUtf8(bytes) : QByteArray());
+  const QByteArray bytes = file.ReadAll(platform::ceilings::SearchIndex, &ok);
+  // A damaged or cut index would find only part of the book, or nothing, without a word.
+  const bool whole = ok && study::SearchFileLooksWhole(bytes);
+  if (!whole) platform::TellDamagedFile(file);
+  search_ = study::SearchText::FromUtf8(whole ? study::DecodeSearchFileUtf8(bytes) : QByteArray());
   s.SearchIndex = search_.Text();
 }
 
@@ -238,8 +251,11 @@ void StudyAids::ReadAnnotationFile() {
       platform::SafeChild(AnnotationFolder(), s.InstructorID + QStringLiteral(".ann"));
   if (!file || !file->Exists()) return;
   bool ok = false;
-  const QByteArray bytes = file->ReadAll(&ok);
-  if (!ok) return;
+  const QByteArray bytes = file->ReadAll(platform::ceilings::Annotations, &ok);
+  if (!ok || !platform::LooksLikeText(bytes)) {
+    platform::TellDamagedFile(*file);
+    return;
+  }
   const study::Annotations a =
       study::ParseAnnotations(platform::DecodeText(bytes, platform::Encoding::UTF8), s.BookTitle, p.FMPages, p.LastPage);
   if (!a.read) return;
@@ -284,11 +300,17 @@ bool StudyAids::btnAnnotations_MouseDown(int, int) {
   App::DoEvents();
   if (p.CurPage >= 0 && p.CurPage < s.Annotations.size() && !s.Annotations[p.CurPage].isEmpty()) {
     QString& link = s.Annotations[p.CurPage];
-    link = study::CompletedLink(link);
-    if (const std::optional<QUrl> url = study::BrowserAddress(link))
+    // The message quotes the link as the instructor wrote it.
+    const QString written = link;
+    std::optional<QUrl> url;
+    if (!study::HasOtherScheme(link)) {
+      link = study::CompletedLink(link);
+      url = study::BrowserAddress(link);
+    }
+    if (url)
       platform::host().OpenUrl(*url);
     else
-      platform::host().MsgBox(QStringLiteral("The link \"") + link +
+      platform::host().MsgBox(QStringLiteral("The link \"") + platform::QuotedForMessage(written) +
                               QStringLiteral("\" is not a web address, so it was not opened."));
   }
   p.setCursor(Qt::PointingHandCursor);
@@ -320,7 +342,7 @@ void StudyAids::ReadBookMarkPage() {
   const std::optional<platform::FolderItem> file = BookmarkFile();
   if (!file || !file->Exists()) return;
   bool ok = false;
-  const QByteArray bytes = file->ReadAll(&ok);
+  const QByteArray bytes = file->ReadAll(platform::ceilings::Options, &ok);
   if (ok) p.BookMarkPage = study::ParseBookmark(bytes);
 }
 

@@ -213,6 +213,18 @@ QByteArray DecodeSearchFileUtf8(const QByteArray& fileBytes) {
   return NormaliseSearchBytes(Decrypt(enciphered, keys::SearchIndexPassword(), 0));
 }
 
+bool SearchFileLooksWhole(const QByteArray& fileBytes) {
+  QByteArray enciphered;
+  if (!platform::EndsOnWholeGroup(fileBytes) || !platform::DecodeBase64Strict(fileBytes, &enciphered) ||
+      enciphered.isEmpty())
+    return false;
+  const QByteArray plain = Decrypt(enciphered, keys::SearchIndexPassword(), 0);
+  if (!plain.endsWith('\n') && !plain.endsWith('\r')) return false;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(plain);
+  return !utf8.hasError();
+}
+
 QString DecodeSearchFile(const QByteArray& fileBytes) { return QString::fromUtf8(DecodeSearchFileUtf8(fileBytes)); }
 
 QByteArray EncodeSearchFile(const QString& plain) {
@@ -430,7 +442,11 @@ Annotations ParseAnnotations(const QString& text, const QString& bookTitle, int 
   if (body.isEmpty() || body.startsWith(QLatin1Char('<'))) return a;
   if (body.endsWith(QLatin1Char('|'))) body.chop(1);
   a.read = true;
-  for (int i = 0; i <= lastPage; ++i) a.links.append(QString());
+  // One entry per page, but never more than any book holds: the page count comes from the
+  // book and may be anything.
+  const int entries = int(qBound(qint64(0), qint64(lastPage) + 1, qint64(kMaxAnnotatedPages)));
+  a.links.reserve(entries);
+  for (int i = 0; i < entries; ++i) a.links.append(QString());
   QString section;
   for (const QString& line : platform::SplitLines(body)) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -451,7 +467,7 @@ Annotations ParseAnnotations(const QString& text, const QString& bookTitle, int 
       // A value without a link after the page number names no link.
       if (parts.size() < 2) continue;
       const qint64 index = qint64(fmPages) + LeadingInteger(parts[0]);
-      if (index < 0 || index > lastPage) continue;
+      if (index < 0 || index > lastPage || index >= a.links.size()) continue;
       a.links[int(index)] = parts[1].trimmed();
     }
   }
@@ -475,6 +491,19 @@ QString CompletedLink(const QString& link) {
       link.startsWith(QLatin1String("ftp"), Qt::CaseInsensitive))
     return link;
   return QStringLiteral("http://") + link;
+}
+
+bool HasOtherScheme(const QString& link) {
+  const qsizetype colon = link.indexOf(QLatin1Char(':'));
+  if (colon <= 0) return false;
+  const QString scheme = link.left(colon);
+  if (!scheme.at(0).isLetter()) return false;
+  for (const QChar c : scheme)
+    if (!(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-')) || c.unicode() >= 128) return false;
+  // "host:8080/…" is a host and its port.
+  if (colon + 1 < link.size() && link.at(colon + 1).isDigit()) return false;
+  const QString lower = scheme.toLower();
+  return lower != QLatin1String("http") && lower != QLatin1String("https") && lower != QLatin1String("ftp");
 }
 
 std::optional<QUrl> BrowserAddress(const QString& link) {

@@ -58,6 +58,10 @@ QString NormaliseSearchText(const QString& plain);
 // The search text from the file's bytes: Base64, deciphered under the search-index
 // password, UTF-8, then normalised.
 QString DecodeSearchFile(const QByteArray& fileBytes);
+// Whether the file's bytes are a whole search index: strict Base64 ending on a whole group,
+// deciphering to UTF-8 that ends on a whole line. Random bytes and a copy cut inside a group
+// or a line fail; a cut that falls just after a line end cannot be told from a shorter book.
+bool SearchFileLooksWhole(const QByteArray& fileBytes);
 // The same, as the normalised text's UTF-8 bytes.
 QByteArray DecodeSearchFileUtf8(const QByteArray& fileBytes);
 // NormaliseSearchText on UTF-8 bytes (line ends are single bytes in UTF-8).
@@ -134,7 +138,7 @@ QString RomanNumeral(int n);
 
 struct Annotations {
   bool read = false;          // false: the text was empty or a web page; nothing changes
-  QStringList links;          // one entry per page index 0 … lastPage
+  QStringList links;          // one entry per page index 0 … lastPage (at most kMaxAnnotatedPages)
   bool syllabusSeen = false;  // a SYLLABUS record was read
   QString syllabus;           // the last one's value
   bool showSyllabus = false;  // some SYLLABUS record was not empty
@@ -142,6 +146,8 @@ struct Annotations {
 // Reads the records for the book titled bookTitle: BOOKTITLE opens a section, REF lines of
 // this book's section set the link of page fmPages + p, SYLLABUS sets the syllabus.
 Annotations ParseAnnotations(const QString& text, const QString& bookTitle, int fmPages, int lastPage);
+// The most page entries annotations are kept for, whatever page count the book gives.
+inline constexpr int kMaxAnnotatedPages = 100001;
 // An instructor ID may name a file and a request: no separators, "..", control
 // characters, and not empty.
 bool IsUsableInstructorID(const QString& id);
@@ -152,6 +158,9 @@ QUrl InstructorFileAddress(const QString& folder, const QString& id, const QStri
 // A page's link as it is opened: "http://" in front unless it begins with "http" or "ftp"
 // (any case).
 QString CompletedLink(const QString& link);
+// Whether the link already names a scheme other than the web's ("javascript:", "file:///"):
+// such a link is no web address, and completing it would make it a different one.
+bool HasOtherScheme(const QString& link);
 // The address a completed link opens, or nothing for a link the desktop should not be
 // handed (only http, https and ftp are opened).
 std::optional<QUrl> BrowserAddress(const QString& link);

@@ -11,6 +11,7 @@
 #include "app/BuiltInKeys.h"
 #include "app/CipherTable.h"
 #include "platform/Base64Forms.h"
+#include "platform/FileCeilings.h"
 #include "platform/SpecialFolders.h"
 #include "tracking/TrackingText.h"
 
@@ -103,7 +104,7 @@ platform::FolderItem InstructorFile() { return PerUserFolder().Child(QStringLite
 Pointer ReadPointer() {
   Pointer p;
   bool ok = false;
-  const QByteArray bytes = PointerFile().ReadAll(&ok);
+  const QByteArray bytes = PointerFile().ReadAll(platform::ceilings::Tracking, &ok);
   if (!ok) return p;
   p.present = true;
   QByteArray decoded;
@@ -141,7 +142,7 @@ TrackingRead ReadTrackingText(const QString& path) {
   const platform::FolderItem item = LookUp(path);
   if (item.IsNull() || !item.Exists()) return {ReadStatus::Missing, {}};
   bool ok = false;
-  const QByteArray bytes = item.ReadAll(&ok);
+  const QByteArray bytes = item.ReadAll(platform::ceilings::Tracking, &ok);
   if (!ok) return {ReadStatus::Unreadable, {}};
   if (bytes.isEmpty()) return {ReadStatus::Empty, {}};
   QByteArray enciphered;
@@ -240,7 +241,7 @@ AppendOutcome AppendTrackingRecord(const QString& path, const QString& record, Q
 QString ReadSavedInstructorID(bool* readable) {
   const platform::FolderItem item = InstructorFile();
   bool ok = false;
-  const QByteArray bytes = item.Exists() ? item.ReadAll(&ok) : QByteArray();
+  const QByteArray bytes = item.Exists() ? item.ReadAll(platform::ceilings::Tracking, &ok) : QByteArray();
   if (readable) *readable = ok;
   QString id;
   decodeUtf8(platform::DecodeBase64(bytes), &id);

@@ -162,6 +162,17 @@ TEST_F(ActivityLaunch, QuizAndTestBanks) {
   Click(QStringLiteral("gone.qz2"));
   EXPECT_EQ(Messages(), QStringList{QStringLiteral("The quiz file gone.qz2 is missing.")});
   EXPECT_EQ(settings().QuizBankText, QStringLiteral("|TF|Q|T|"));
+
+  // One that is there but empty, or a folder in its place, is damaged, not missing.
+  WriteBookFile(QStringLiteral("empty.qz2"), QByteArray());
+  QDir().mkpath(dir.path() + QStringLiteral("/Book/folder.qz2"));
+  for (const char* name : {"empty.qz2", "folder.qz2"}) {
+    h().messages.clear();
+    Click(QString::fromLatin1(name));
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("The question bank ") + QString::fromLatin1(name) +
+                                      QStringLiteral(" is damaged and cannot be opened.")});
+  }
+  EXPECT_EQ(quizWindows.size(), 2);
 }
 
 // A web-served book: files are fetched into the book folder from PageLoc.

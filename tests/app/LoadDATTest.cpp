@@ -34,7 +34,7 @@ class LoadDATTest : public ::testing::Test {
 
 TEST_F(LoadDATTest, ReadsTheBookAndAppliesItsKeys) {
   book.WriteConfig(QStringLiteral("TITLE|Cell Biology\r\nTITLEID|BIO\r\nCHAP1|Cells|3\r\nLASTPAGE|20\r\n"
-                                  "TRACKING|TRUE\r\nFILEMENU1|View"));
+                                  "TRACKING|TRUE\r\nFILEMENU1|View\r\n"));
   pages->startup().LoadDAT();
   const Settings& s = settings();
   MyMenuBar& m = AppObject().MyMenu();
@@ -92,7 +92,7 @@ TEST_F(LoadDATTest, AWebBooksFolderIsNotCleanedAtStartUp) {
 }
 
 TEST_F(LoadDATTest, TitleListBoxesAndAnUntitledBook) {
-  book.WriteConfig(QStringLiteral("TITLEID|X"));
+  book.WriteConfig(QStringLiteral("TITLE|\r\nTITLEID|X\r\n"));
   pages->lbTitles.DeleteAllRows();
   pages->startup().LoadDAT();
   pages->lbTitles.AddRow(QStringLiteral("Book.vlf"));

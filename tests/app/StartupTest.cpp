@@ -10,7 +10,10 @@
 #include "app/App.h"
 #include "app/AuthoringHandOff.h"
 #include "app/BookStartup.h"
+#include "media/InPageMedia.h"
+#include "media/MoviePlayer.h"
 #include "menus/MyMenuBar.h"
+#include "platform/Volume.h"
 #include "platform/ScriptedHost.h"
 #include "platform/SpecialFolders.h"
 #include "window/Pages.h"
@@ -70,6 +73,27 @@ TEST_F(StartupTest, OpensAUsableBook) {
   EXPECT_TRUE(AppObject().MyMenu().mnuChap[1].Visible());
   EXPECT_TRUE(AppObject().MyMenu().mnuChap[1].Enabled());
   EXPECT_FALSE(AppObject().MyMenu().mnuChap[2].Visible());
+}
+
+TEST_F(StartupTest, TheMediaArchiveIsLookedForInTheFolderNamedAfterTheBooksId) {
+  book.WriteTitles();
+  book.WriteConfig(kGoodConfig);
+  WritePages(book);
+  // Only BIO/Media.dat, the folder every reader of the archive uses; none in Book/.
+  QDir(book.path()).mkpath(QStringLiteral("BIO"));
+  {
+    platform::Volume v;
+    ASSERT_TRUE(v.Open(book.path() + QStringLiteral("/BIO/Media.dat"), true));
+    ASSERT_TRUE(v.Write(QStringLiteral("clip.mp4"), QByteArray(5000, 'v')));
+  }
+  Open();
+  EXPECT_TRUE(settings().MediaDatExists);
+  pages->inPageMedia().AutoPlayIPV(QStringLiteral("10|10|100|80|clip.mp4|"));
+  const QString movie = pages->mp->Movie();
+  ASSERT_FALSE(movie.isEmpty());
+  QFile copy(movie);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), QByteArray(5000, 'v'));
 }
 
 TEST_F(StartupTest, FatalProblemsShowTheirMessageAndQuit) {

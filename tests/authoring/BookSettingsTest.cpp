@@ -78,8 +78,10 @@ TEST(BookSettingsRewrite, UnchangedValuesGiveTheSameTextAndEditsStayInTheirLines
   // says the opposite; a record the text lacks is not added.
   e = Unchanged();
   e.allowBookmarks = true;
+  // A changed record is written as the settings write it; one that holds its value already
+  // is left as the file has it.
   EXPECT_EQ(RewriteBookSettings(QStringLiteral("ALLOWBOOKMARKS|FALSE\r\nfmpages|2"), e).text,
-            QStringLiteral("AllowBookMarks|True\r\nFMPages|2"));
+            QStringLiteral("AllowBookMarks|True\r\nfmpages|2"));
   EXPECT_EQ(RewriteBookSettings(QStringLiteral("AllowBookMarks|yes\r\nTITLE|x"), e).text,
             QStringLiteral("AllowBookMarks|yes\r\nTITLE|x"));
   e.fmPagesHeld = 9;

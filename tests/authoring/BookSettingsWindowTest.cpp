@@ -8,7 +8,7 @@ namespace {
 
 const QString kConfig = QStringLiteral(
     "TITLE|Fixture\r\nAllowBookMarks|True\r\nFMPages|2\r\nOpenToPage|iv\r\nLASTPAGE|20\r\n"
-    "CHAP1|Intro|3\r\nCHAP2|Rocks|5|2.1 Minerals^5\r\nCHAP0|Front|1\r\nLastKeyTermChapter|0\r\nTEXTSEARCH|TRUE");
+    "CHAP1|Intro|3\r\nCHAP2|Rocks|5|2.1 Minerals^5\r\nCHAP0|Front|1\r\nLastKeyTermChapter|0\r\nTEXTSEARCH|TRUE\r\n");
 
 class BookSettingsWindow : public AuthoringFixture {
  protected:
@@ -96,6 +96,8 @@ TEST_F(BookSettingsWindow, ABookThatDoesNotReadAsAConfigurationIsNeverWrittenOve
   } cases[] = {{"damaged Base64", QByteArray("!!!! not base64 ****")},
                {"another password", OtherPassword()},
                {"empty", QByteArray()}};
+  // An edit to write (with none, nothing is written and nothing need be said).
+  w.efDefaultPage->setText(QStringLiteral("5"));
   for (const auto& c : cases) {
     host.host.messages.clear();
     book.WriteBookFile(QStringLiteral("../Book.vlf"), c.bytes);
@@ -141,7 +143,8 @@ TEST_F(BookSettingsWindow, ABookWithoutALastPageBoundsNothing) {
   HotList& w = list();
   w.efDefaultPage_LostFocus();
   w.efFMPages_LostFocus();
-  EXPECT_EQ(BookText(), QStringLiteral("TITLE|x\r\nFMPages|15\r\nOpenToPage|3\r\nChap1|Intro|40\r\n"));
+  // Nothing bounded, so nothing changed: the book stays as it was, key spelling included.
+  EXPECT_EQ(BookText(), QStringLiteral("TITLE|x\r\nFMPages|15\r\nOpenToPage|3\r\nCHAP1|Intro|40\r\n"));
   EXPECT_EQ(w.efFMPages->text(), QStringLiteral("15"));
   EXPECT_EQ(w.efLastPageDup->text(), QStringLiteral("10"));
 }

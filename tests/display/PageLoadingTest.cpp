@@ -222,6 +222,38 @@ TEST_F(PageLoading, ZoomSwitchesToTheDoubleSizeStoreAndBackToTheBooksOwn) {
   EXPECT_EQ(settings().ZoomSetting, 1);
 }
 
+TEST_F(PageLoading, APackedRecordThatIsNoPictureAndADamagedZoomStoreAreTold) {
+  WriteBookFile(QStringLiteral("Book.zra"),
+                pagestore::PackRecords({Png(QSize(300, 400), Qt::red), QByteArray(5000, 'x')}, false));
+  WriteBookFile(QStringLiteral("Book@2.zrs"), QByteArray("\x01\x02 no store at all"));
+  const QString store = platform::FolderItem(bookPath(QStringLiteral("Book.zra"))).AbsolutePath();
+  const QString zoom = platform::FolderItem(bookPath(QStringLiteral("Book@2.zrs"))).AbsolutePath();
+  p().BulkPages = true;
+  p().BulkPageFile = platform::FolderItem(bookPath(QStringLiteral("Book.zra")));
+  p().CoverWidth = 300;
+  p().CoverHeight = 400;
+  p().LastPage = 2;
+  // The record that holds no picture: the page shows blank, and the store is named once.
+  Load(2);
+  EXPECT_EQ(PageColourAt(10, 10), QColor(Qt::white));
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_TRUE(host.host.messages[0].text.contains(store));
+  Load(1);
+  Load(2);
+  EXPECT_EQ(host.host.messages.size(), 1);
+  EXPECT_FALSE(p().QuickExitFlag);
+
+  // Zooming into a damaged double-size store does nothing but say so.
+  Load(1);
+  p().MinPagesWidth = 400;
+  d().ZoomPage();
+  EXPECT_EQ(settings().ZoomSetting, 1);
+  EXPECT_TRUE(p().BulkPageFile.Path().endsWith(QLatin1String("Book.zra")));
+  ASSERT_EQ(host.host.messages.size(), 2);
+  EXPECT_TRUE(host.host.messages[1].text.contains(zoom));
+  EXPECT_EQ(PageColourAt(10, 10), QColor(Qt::red));
+}
+
 TEST_F(PageLoading, TheAutomaticAdvanceTurnsOnceToItsPageWithinTheBook) {
   WritePages(5);
   WriteBookFile(QStringLiteral("page1.dat"), QByteArray("HOT|0|0|1|1|3-9.tmr||\r\n"));

@@ -18,6 +18,7 @@
 #include "app/PageStoreCheck.h"
 #include "platform/Base64Forms.h"
 #include "platform/FolderItem.h"
+#include "platform/ScriptedHost.h"
 #include "platform/SpecialFolders.h"
 #include "tracking/TrackingStore.h"
 
@@ -35,6 +36,8 @@ namespace {
 struct Place {
   QTemporaryDir dir;
   platform::FolderItem folder;
+  // A reader that finds a file damaged says so through the host: here nobody answers.
+  platform::ScopedHost host;
   Place() : folder(dir.path()) {
     // Per-user files of this run live here, never in the real per-user folder.
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());

@@ -93,13 +93,24 @@ TEST_F(KeepListTest, DeletesExactlyTheUnlistedEntriesOfTheBookFolder) {
   EXPECT_EQ(pages->lbDat.Cell(0, 2), QStringLiteral("fields"));
 }
 
-TEST_F(KeepListTest, AListNamingNothingLeavesNothingProtected) {
-  // A line end alone: a whole list whose one line names nothing. (An empty plain text is
-  // what a list cut down to its shift digit decodes to, so it deletes nothing.)
-  List("\n");
+TEST_F(KeepListTest, AListThatKeepsNoneOfTheFolderOrNotItsDoneMarkDeletesNothing) {
+  const QStringList all{"Hotlinks.dat", "PAGE2.PAG", "empty", "full", "page1.pag", "page3.pag"};
+  // A whole list whose one line names nothing, and a scrambled one of wrong names: neither
+  // is this book's list, and emptying the cache would lose the book offline.
+  for (const QByteArray& plain : {QByteArray("\n"), QByteArray("nothing|\r\nreally|")}) {
+    List(plain);
+    pages->launch().ReadOptionalLSTFile(QStringLiteral("Book.lst"));
+    EXPECT_EQ(Left(), all) << plain.constData();
+  }
+  // The mark of a whole download is never deleted on a list's account: nothing is.
+  Write(bookFolder.Child(QStringLiteral("done.dat")), "x");
+  List("page1.pag\r\nPAGE2.PAG\r\nHotlinks.dat");
   pages->launch().ReadOptionalLSTFile(QStringLiteral("Book.lst"));
-  EXPECT_EQ(Left(), QStringList{"full"});
-  EXPECT_EQ(pages->lbDat.ListCount(), 1);
+  EXPECT_EQ(Left(), (QStringList{"Hotlinks.dat", "PAGE2.PAG", "done.dat", "empty", "full", "page1.pag", "page3.pag"}));
+  // Listed, it stays, and the rest goes as the list says.
+  List("page1.pag\r\nPAGE2.PAG\r\nHotlinks.dat\r\ndone.dat");
+  pages->launch().ReadOptionalLSTFile(QStringLiteral("Book.lst"));
+  EXPECT_EQ(Left(), (QStringList{"Hotlinks.dat", "PAGE2.PAG", "done.dat", "full", "page1.pag"}));
 }
 
 TEST_F(KeepListTest, ALinkIsRemovedAsALinkAndItsTargetIsNotTouched) {
@@ -179,7 +190,7 @@ TEST_F(KeepListTest, ListsCutShortOrChangedDeleteAsTheyReadOrNothing) {
   };
   const QByteArray good = scrambled("page2.pag\r\nHOTLINKS.DAT\r\npage1.pag\r\n", 4);
   EXPECT_EQ(run(good), (QStringList{"Hotlinks.dat", "PAGE2.PAG", "full", "page1.pag"}));
-  EXPECT_EQ(run(scrambled("\r\n", 6)), QStringList{"full"});  // well formed, names nothing
+  EXPECT_EQ(run(scrambled("\r\n", 6)), all);  // well formed, names nothing: not this book's list
   EXPECT_EQ(run("0"), all);                                    // cut down to its shift digit
   int cutsRead = 0;
   for (qsizetype cut = 1; cut < good.size(); ++cut) {

@@ -4,6 +4,7 @@
 
 #include "LaunchFixture.h"
 #include "app/FolderRightsCheck.h"
+#include "app/ScrambledText.h"
 #include "app/LaunchOptions.h"
 
 namespace {
@@ -190,10 +191,15 @@ TEST_F(ShutdownTest, AWebBookIsCleanedByItsKeepListAndBookmarksCanBeOff) {
   settings().PageLoc = QStringLiteral("https://books.example/bio");
   const platform::FolderItem page = Program(QStringLiteral("Book")).Child(QStringLiteral("page1.pag"));
   Write(page, "x");
-  // A well-formed list that names nothing: its plain text is one line end.
-  Write(Program(QStringLiteral("Book.lst")), "RVE9PQ==7");
+  const platform::FolderItem kept = Program(QStringLiteral("Book")).Child(QStringLiteral("page2.pag"));
+  Write(kept, "x");
+  // A well-formed list that names one of the two pages.
+  QByteArray list;
+  ASSERT_TRUE(EncodeScrambledText("page2.pag\r\n", 7, &list));
+  Write(Program(QStringLiteral("Book.lst")), list);
   pages->launch().ShutDownAll();
   EXPECT_FALSE(page.Exists());
+  EXPECT_TRUE(kept.Exists());
   EXPECT_EQ(calls, QStringList{"stop"});
 }
 

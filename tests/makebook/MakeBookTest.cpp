@@ -54,7 +54,9 @@ TEST(SampleBook, ConfigurationIsOneBase64LineThatDeciphers) {
                  password.size(), 0, reinterpret_cast<uint8_t*>(plain.data()));
 
   QMap<QString, QStringList> rows;
-  for (const QString& line : QString::fromUtf8(plain).split(QStringLiteral("\r\n"))) {
+  // Every line ends with CR LF, the last one too.
+  ASSERT_TRUE(plain.endsWith("\r\n"));
+  for (const QString& line : QString::fromUtf8(plain).chopped(2).split(QStringLiteral("\r\n"))) {
     QStringList fields = line.split(QLatin1Char('|'));
     rows.insert(fields.takeFirst(), fields);
   }

@@ -1,11 +1,14 @@
 // File items, the path guard, virtual volumes and PNG pictures, on real files in a
 // temporary folder.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "platform/FileUtility.h"
 #include "platform/FolderItem.h"
@@ -37,6 +40,56 @@ class FilesTest : public ::testing::Test {
 
   QTemporaryDir dir;
 };
+
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndNoneBeyondItsCeiling) {
+  write(QStringLiteral("ten"), "0123456789");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
+  QDir().mkpath(path(QStringLiteral("folder")));
+  const struct {
+    const char* name;
+    qint64 ceiling;
+    bool ok;
+    bool tooLarge;
+  } cases[] = {{"ten", -1, true, false},    {"ten", 10, true, false},      {"ten", 9, false, true},
+               {"fifo", -1, false, false},  {"folder", -1, false, false}, {"missing", -1, false, false}};
+  for (const auto& c : cases) {
+    const platform::FolderItem item(path(QString::fromLatin1(c.name)));
+    bool ok = true, tooLarge = true;
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray bytes = item.ReadAll(c.ceiling, &ok, &tooLarge);
+    EXPECT_LT(clock.elapsed(), 1000) << c.name;  // a FIFO no one writes never blocks
+    EXPECT_EQ(ok, c.ok) << c.name << " " << c.ceiling;
+    EXPECT_EQ(tooLarge, c.tooLarge) << c.name << " " << c.ceiling;
+    EXPECT_EQ(bytes, c.ok ? QByteArray("0123456789") : QByteArray()) << c.name;
+  }
+  bool ok = true;
+  platform::FolderItem(path(QStringLiteral("fifo"))).ReadAll(&ok);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(platform::FolderItem(path(QStringLiteral("fifo"))).IsRegularFile());
+  EXPECT_FALSE(platform::FolderItem(path(QStringLiteral("fifo"))).CopyFileTo(platform::FolderItem(path(QStringLiteral("copy")))));
+}
+
+TEST_F(FilesTest, AVolumeMemberIsCopiedOutWholeAndOnlyRegularFilesOpen) {
+  QByteArray movie(3 * (1 << 20) + 17, '\0');
+  for (qsizetype i = 0; i < movie.size(); ++i) movie[i] = char(i * 7);
+  {
+    platform::Volume v;
+    ASSERT_TRUE(v.Open(path(QStringLiteral("Media.dat")), true));
+    ASSERT_TRUE(v.Write(QStringLiteral("clip.mp4"), movie));
+  }
+  platform::Volume v;
+  ASSERT_TRUE(v.OpenForReading(path(QStringLiteral("Media.dat"))));
+  const platform::FolderItem out(path(QStringLiteral("out.mp4")));
+  ASSERT_TRUE(v.CopyOut(QStringLiteral("CLIP.MP4"), out));
+  EXPECT_EQ(out.ReadAll(), movie);
+  EXPECT_FALSE(v.CopyOut(QStringLiteral("none.mp4"), platform::FolderItem(path(QStringLiteral("none.mp4")))));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("none.mp4"))));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.dat"))).constData(), 0600), 0);
+  platform::Volume fifo;
+  EXPECT_FALSE(fifo.OpenForReading(path(QStringLiteral("fifo.dat"))));
+  EXPECT_FALSE(fifo.Open(path(QStringLiteral("fifo.dat"))));
+}
 
 TEST_F(FilesTest, ChildMatchesTheExactNameFirstThenIgnoresCase) {
   write("Page1.pag", "upper");

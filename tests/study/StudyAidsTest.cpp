@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include "LoopbackServer.h"
 #include "StudyFixture.h"
@@ -410,41 +411,100 @@ TEST_F(StudyAidsTest, NotesAreSavedReopenedAndBackedUp) {
   EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF" "hello big world"));
 }
 
-TEST_F(StudyAidsTest, ADamagedNotesFileIsReportedAndKeptByteForByte) {
+TEST_F(StudyAidsTest, NotesThatAreNotUtf8OpenSaveAfterAnEditAndKeepTheirOriginalOnce) {
   settings().ShowNotes = true;
   const QString file = platform::DocumentsFolder().Path() + QStringLiteral("/GEO-Notes.txt");
-  const QByteArray damaged("\xEF\xBB\xBF" "caf\xE9\r\nau lait\xFF");
-  WriteFile(file, damaged);
+  const QString backup = platform::DocumentsFolder().Path() + QStringLiteral("/GEO-Notes.bak");
+  const QString original = file + QStringLiteral(".orig");
+  QFile::remove(original);
+  const QByteArray goodBackup("\xEF\xBB\xBF" "GOOD OLDER BACKUP");
+  WriteFile(backup, goodBackup);
+  const QByteArray latin1("My notes line 1\nline caf\xE9 2\n");
+  WriteFile(file, latin1);
 
+  // Opened with a replacement character, said once; the bytes are kept aside, and the good
+  // backup is not replaced by them.
   study().btnNotes_MouseDown(0, 0);
   Notes* notes = OpenNotesWindow();
   ASSERT_NE(notes, nullptr);
-  EXPECT_TRUE(notes->LoadFailed());
+  EXPECT_FALSE(notes->LoadFailed());
+  EXPECT_EQ(notes->txaNotes->toPlainText(), QStringLiteral("My notes line 1\nline caf\uFFFD 2\n"));
   ASSERT_EQ(h().messages.size(), 1);
-  EXPECT_TRUE(h().messages[0].text.contains(file));
-  notes->txaNotes->appendPlainText(QStringLiteral("typed after"));
-
-  // The first close is refused, with what was typed still open; the file is untouched.
-  notes->close();
-  EXPECT_EQ(OpenNotesWindow(), notes);
-  EXPECT_TRUE(notes->isVisible());
-  EXPECT_TRUE(notes->txaNotes->toPlainText().endsWith(QLatin1String("typed after")));
-  EXPECT_EQ(h().messages.size(), 2);
-  EXPECT_EQ(ReadFile(file), damaged);
-  // Closing again goes on, and still writes nothing over the file.
+  EXPECT_TRUE(h().messages[0].text.contains(original));
+  EXPECT_EQ(ReadFile(original), latin1);
+  EXPECT_EQ(ReadFile(backup), goodBackup);
+  // Closed without an edit: at once, and nothing is written.
   notes->close();
   EXPECT_EQ(OpenNotesWindow(), nullptr);
-  EXPECT_EQ(ReadFile(file), damaged);
-  EXPECT_EQ(ReadFile(platform::DocumentsFolder().Path() + QStringLiteral("/GEO-Notes.bak")), damaged);
+  EXPECT_EQ(ReadFile(file), latin1);
+  EXPECT_EQ(h().messages.size(), 1);
 
-  // A notes "file" that cannot be read at all (a folder) is left as it is.
-  QFile::remove(file);
-  ASSERT_TRUE(QDir().mkpath(file));
+  // An edit is saved as usual; the kept copy is never replaced.
+  WriteFile(original, latin1 + "older copy");
   study().btnNotes_MouseDown(0, 0);
-  EXPECT_TRUE(OpenNotesWindow()->LoadFailed());
-  study().CloseNotesWindow();
-  EXPECT_TRUE(QFileInfo(file).isDir());
+  notes = OpenNotesWindow();
+  QTextCursor end = notes->txaNotes->textCursor();
+  end.movePosition(QTextCursor::End);
+  end.insertText(QStringLiteral("x"));
+  notes->close();
+  EXPECT_EQ(OpenNotesWindow(), nullptr);
+  EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF") + QStringLiteral("My notes line 1\nline caf\uFFFD 2\nx").toUtf8());
+  EXPECT_EQ(ReadFile(original), latin1 + "older copy");
+  EXPECT_EQ(ReadFile(backup), goodBackup);
+}
+
+TEST_F(StudyAidsTest, ANotesFileThatCannotBeReadIsReportedAndKeptByteForByte) {
+  settings().ShowNotes = true;
+  const QString file = platform::DocumentsFolder().Path() + QStringLiteral("/GEO-Notes.txt");
+  const QString backup = platform::DocumentsFolder().Path() + QStringLiteral("/GEO-Notes.bak");
+  const QByteArray goodBackup("\xEF\xBB\xBF" "GOOD OLDER BACKUP");
+  WriteFile(backup, goodBackup);
+
+  // A notes "file" that cannot be read at all (a folder, a FIFO that no one writes) is left
+  // as it is, at once; what is typed is not saved over it, and the backup stays.
+  for (const bool fifo : {false, true}) {
+    QFile::remove(file);
+    QDir(file).removeRecursively();
+    if (fifo)
+      ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    else
+      ASSERT_TRUE(QDir().mkpath(file));
+    h().messages.clear();
+    QElapsedTimer clock;
+    clock.start();
+    study().btnNotes_MouseDown(0, 0);
+    EXPECT_LT(clock.elapsed(), 1000);
+    Notes* notes = OpenNotesWindow();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->LoadFailed());
+    ASSERT_EQ(h().messages.size(), 1);
+    EXPECT_TRUE(h().messages[0].text.contains(file));
+    notes->txaNotes->appendPlainText(QStringLiteral("typed after"));
+    // The first close is refused, with what was typed still open.
+    notes->close();
+    EXPECT_EQ(OpenNotesWindow(), notes);
+    EXPECT_TRUE(notes->txaNotes->toPlainText().endsWith(QLatin1String("typed after")));
+    EXPECT_EQ(h().messages.size(), 2);
+    // Closing again goes on, and still writes nothing over the file.
+    notes->close();
+    EXPECT_EQ(OpenNotesWindow(), nullptr);
+    EXPECT_EQ(QFileInfo(file).isDir(), !fifo);
+    EXPECT_EQ(ReadFile(backup), goodBackup);
+  }
+  QFile::remove(file);
   QDir(file).removeRecursively();
+
+  // A file of one line of 1 MB opens and reopens at once.
+  WriteFile(file, QByteArray(1 << 20, 'a'));
+  for (int i = 0; i < 2; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    study().btnNotes_MouseDown(0, 0);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(OpenNotesWindow()->txaNotes->toPlainText().size(), 1 << 20);
+    study().CloseNotesWindow();
+  }
+  QFile::remove(file);
 
   // Line ends the text area cannot hold stay as they were until the notes change.
   const QByteArray crlf("\xEF\xBB\xBF" "one\r\ntwo");

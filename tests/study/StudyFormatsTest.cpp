@@ -181,6 +181,14 @@ TEST(StudyFormats, LinksOpenOnlyAsWebAddressesAndIdsNameNoPath) {
     EXPECT_TRUE(BrowserAddress(QString::fromLatin1(link)).has_value()) << link;
   for (const char* link : {"httpx://example.org", "ftp.example.org", "http://", "file:///etc/passwd", "javascript:x"})
     EXPECT_FALSE(BrowserAddress(QString::fromLatin1(link)).has_value()) << link;
+  // A link that names another scheme is not completed into a web address.
+  const struct {
+    const char* link;
+    bool other;
+  } schemes[] = {{"javascript:alert(1)", true}, {"file:///etc/passwd", true}, {"mailto:a@example.org", true},
+                 {"http://a.example/", false},  {"HTTPS://a.example", false}, {"ftp://f.example", false},
+                 {"a.example/x", false},        {"localhost:8080/x", false},  {":x", false}};
+  for (const auto& c : schemes) EXPECT_EQ(HasOtherScheme(QString::fromLatin1(c.link)), c.other) << c.link;
 
   for (const char* id : {"T1", "smith.j", "O'Brien 2", "Ünal"}) EXPECT_TRUE(IsUsableInstructorID(QString::fromUtf8(id)));
   for (const char* id : {"", "../x", "a/b", "a\\b", "..", "a\nb"}) EXPECT_FALSE(IsUsableInstructorID(QString::fromUtf8(id)));

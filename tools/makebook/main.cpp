@@ -9,7 +9,8 @@
 // Source folder:
 //
 //   book.txt    The configuration. Every line "KEY|value|..." goes into the enciphered file
-//               exactly as written, in order, the lines joined with CR LF. Blank lines and
+//               exactly as written, in order, each line ended with CR LF (the reader takes
+//               a text without its final line end as cut short). Blank lines and
 //               lines starting with '#' are skipped. Lines starting with '@' steer the tool:
 //                 @bookfile NAME.vlf   the book file name (default: the source folder's name
 //                                      + ".vlf"; ".vlf2" and ".vlf3" are accepted too)
@@ -115,7 +116,7 @@ bool writePng(const QString& path, const QImage& img) {
 }
 
 QByteArray encipherConfiguration(const BookSource& book) {
-  const QByteArray plain = book.configLines.join(QStringLiteral("\r\n")).toUtf8();
+  const QByteArray plain = (book.configLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
   const QByteArray password = keys::SingleFileBookPassword(book.bookFile);
   QByteArray out(plain.size(), '\0');
   vc_encrypt(reinterpret_cast<const uint8_t*>(plain.constData()), static_cast<size_t>(plain.size()),

@@ -1,0 +1,135 @@
+#pragma once
+// A reader window over a small book of its own, with the per-user files a student and an
+// author have, for trying damaged files one at a time: each file can be put in place as a
+// FIFO, a folder, an empty file, a cut or random copy, or a sparse file past its ceiling,
+// and every regular file of the book and the per-user folders can be compared byte for
+// byte with what it held before.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+#include "BookFixture.h"
+#include "app/App.h"
+#include "app/BuiltInKeys.h"
+#include "app/CipherTable.h"
+#include "platform/Base64Forms.h"
+#include "platform/ScriptedHost.h"
+#include "platform/SpecialFolders.h"
+#include "study/Notes.h"
+#include "window/Pages.h"
+
+enum class Damage { Fifo, Folder, Empty, Cut, Random, OverCeiling };
+
+inline const char* DamageName(Damage d) {
+  switch (d) {
+    case Damage::Fifo: return "FIFO";
+    case Damage::Folder: return "folder";
+    case Damage::Empty: return "empty";
+    case Damage::Cut: return "cut";
+    case Damage::Random: return "random";
+    case Damage::OverCeiling: return "over the ceiling";
+  }
+  return "?";
+}
+
+class DamagedFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppObject().settings = Settings();
+    Settings& s = settings();
+    s.ProgramFolder = book.folder();
+    s.BookFileName = QStringLiteral("Book");
+    s.VLFFileName = QStringLiteral("Book.vlf");
+    s.VLFBookFile = platform::FolderItem(book.path() + QStringLiteral("/Book.vlf"));
+    s.PageLoc = QStringLiteral("Local");
+    s.VLFBookFlag = true;
+    s.TitleID = QStringLiteral("GEO");
+    s.PrefsFolderWritable = true;
+    s.DocsFolderWritable = true;
+    s.FolderRightsChecked = true;
+    QDir(book.path()).mkpath(QStringLiteral("Book"));
+    QDir(book.path()).mkpath(QStringLiteral("GEO"));
+    QDir().mkpath(platform::PreferencesFolder().Path());
+    QDir().mkpath(platform::DocumentsFolder().Path());
+    pages = std::make_unique<Pages>();
+    pages->mp->setVisible(false);
+  }
+  void TearDown() override {
+    if (Notes* n = OpenNotesWindow()) n->CloseForShutdown();
+    pages.reset();
+  }
+
+  Pages& p() { return *pages; }
+  platform::ScriptedHost& h() { return host.host; }
+
+  static void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  static QByteArray Enciphered(const QByteArray& plain, const QByteArray& password) {
+    return platform::EncodeBase64Line(Encrypt(plain, password, 0));
+  }
+
+  // Puts the damage in place of path; good is what the file holds when whole.
+  static void Damaged(const QString& path, Damage d, const QByteArray& good, qint64 ceiling) {
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    switch (d) {
+      case Damage::Fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+        break;
+      case Damage::Folder: ASSERT_TRUE(QDir().mkpath(path)); break;
+      case Damage::Empty: WriteFile(path, QByteArray()); break;
+      case Damage::Cut: WriteFile(path, good.left(good.size() * 3 / 5)); break;
+      case Damage::Random: {
+        QByteArray bytes(20000, '\0');
+        QRandomGenerator gen(quint32(qHash(path)));
+        for (char& c : bytes) c = char(gen.bounded(256));
+        WriteFile(path, bytes);
+        break;
+      }
+      case Damage::OverCeiling: {
+        // Sparse: a file far past its ceiling costs nothing to make.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(std::max<qint64>(ceiling + 1, 100 << 20)));
+        break;
+      }
+    }
+  }
+
+  // Every regular file below the folders a student's and an author's files live in.
+  QMap<QString, QByteArray> Snapshot() const {
+    QMap<QString, QByteArray> files;
+    for (const QString& root :
+         {book.path(), platform::PreferencesFolder().Path(), platform::DocumentsFolder().Path()}) {
+      QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        QFile f(path);
+        files.insert(path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+      }
+    }
+    return files;
+  }
+
+  BookFixture book;
+  platform::ScopedHost host;
+  std::unique_ptr<Pages> pages;
+};
