@@ -728,6 +728,80 @@ void GetLinkVLF::ListInto(QComboBox* box, int kind, const QStringList& names, bo
   }
 }
 
+void GetLinkVLF::SetLinkTag(const char* ext, const char* code) {
+  LinkExtension = QString::fromLatin1(ext);
+  settings().HotLinkTypeTag = code ? QString::fromLatin1(code) : LinkExtension;
+}
+
+// The kinds whose set-up is their entry control's alone: the link's extension and type code
+// (none: the extension), the prompt (none leaves the one shown), and the control: a field
+// that takes the focus, or a box whose rows are listed anew from the media source or the
+// book folder, keeping its text (typed, picked, or a capture's new page) where keepsText.
+struct GetLinkVLF::KindEntry {
+  int kind;
+  const char* ext;
+  const char* code;
+  const char* prompt;
+  EditFieldTag* GetLinkVLF::*field = nullptr;
+  QComboBox* GetLinkVLF::*box = nullptr;
+  bool media = false;
+  bool keepsText = false;
+};
+
+void GetLinkVLF::SetUpEntry(int kind) {
+  static const char* const answers = "Enter the correct answer(s), using ^ between possible correct answers.";
+  using G = GetLinkVLF;
+  static const KindEntry entries[] = {
+      {1, ".pag", nullptr, nullptr, &G::efLinkGotPage},
+      {3, ".web", nullptr, nullptr, &G::efWebLink},
+      {4, ".avi", "VID", "Enter the media filename below.", nullptr, &G::cbxSelectVideo, true},
+      {5, ".ipv", "IPV", nullptr, nullptr, &G::cbxSelectIPV},
+      {6, ".swf", "SWF", "Enter the name of the SWF file below.", nullptr, &G::cbxSelectFlash, true},
+      {7, ".ipw", "IPW", nullptr, &G::efIPW},
+      {12, "TXT", "TXT", answers, &G::efQCAAnswer},
+      {13, "TXTB", "TXTB", answers, &G::efQCBAnswer},
+      {14, "TXTC", "TXTC", answers, &G::efQCCAnswer},
+      {15, "CHK", "CHK", "Enter the result title for DidorAridu A questions.", &G::efQCTitle},
+      {16, "CHKB", "CHKB", "Enter the result title for DidorAridu B questions.", &G::efQCBTitle},
+      {17, "CHKC", "CHKC", "Enter the result title for DidorAridu C questions.", &G::efQCCTitle},
+      {21, ".wav", "WAV", "Enter the name of the WAV file below.", nullptr, &G::cbxSelectWav, true},
+      {23, ".avi", "IPVB", "Enter the video filename below.", nullptr, &G::cbxSelectIIPVBox, true},
+      {24, ".htm", "HTM", "Enter the name of the HTM file below.", nullptr, &G::cbxYouTube, false, true},
+      {25, ".qiz", "QIZ", "Enter the name of the QIZ or QZ2 file below.", nullptr, &G::cbxSelectQuiz},
+      {26, ".wrf", nullptr, nullptr, &G::efWRF_Term},
+      {27, ".msg", nullptr, nullptr, &G::efMsg},
+      {28, ".cpy", nullptr, nullptr, &G::efCopyFile},
+      {29, "QCM", nullptr, nullptr, &G::efQCMessage},
+      {31, ".img", nullptr, nullptr, nullptr, &G::cbxSelectImage, false, true},
+  };
+  const auto e =
+      std::find_if(std::begin(entries), std::end(entries), [kind](const KindEntry& k) { return k.kind == kind; });
+  if (e == std::end(entries)) return;
+  SetLinkTag(e->ext, e->code);
+  if (e->prompt) stPrompt->setText(QString::fromLatin1(e->prompt));
+  if (e->field) {
+    (this->*(e->field))->setFocus();
+    return;
+  }
+  QComboBox* box = this->*(e->box);
+  const QString kept = box->currentText();
+  box->clear();
+  ListInto(box, kind, e->media ? MediaSourceNames() : BookFolderNames(), !e->keepsText);
+  if (e->keepsText) {
+    box->setEditText(kept);
+    box->setFocus();
+  }
+}
+
+// The list box takes the place of the manual link's field, empty and focused.
+void GetLinkVLF::ListInPlaceOfLink() {
+  SetWindowBounds(cbxSelect, WindowLeft(efLink), WindowTop(efLink), efLink->width(), efLink->height());
+  efLink->setVisible(false);
+  cbxSelect->setVisible(true);
+  cbxSelect->setEditText(QString());
+  cbxSelect->setFocus();
+}
+
 void GetLinkVLF::rbLinkType_Action(int k) {
   Settings& s = settings();
   const bool wasSelecting = selecting_;
@@ -740,21 +814,13 @@ void GetLinkVLF::rbLinkType_Action(int k) {
     StopClipWatching();
     cbxYouTube->setEditText(QString());
   }
-  auto tag = [&](const char* ext, const char* code = nullptr) {
-    LinkExtension = QString::fromLatin1(ext);
-    s.HotLinkTypeTag = code ? QString::fromLatin1(code) : LinkExtension;
-  };
   switch (k) {
     case 0:
       LinkExtension.clear();
       stPrompt->setText(QStringLiteral("Enter the manual link below."));
       break;
-    case 1:
-      tag(".pag");
-      efLinkGotPage->setFocus();
-      break;
     case 2: {
-      tag(".def");
+      SetLinkTag(".def");
       HiddenList* defs = pages_.lbDefs;
       QStringList terms;
       for (int r = 0; defs && r <= defs->ListCount() - 1; ++r) terms << defs->Cell(r, 0);
@@ -764,31 +830,6 @@ void GetLinkVLF::rbLinkType_Action(int k) {
       cbxSelect->setFocus();
       break;
     }
-    case 3:
-      tag(".web");
-      efWebLink->setFocus();
-      break;
-    case 4:
-      cbxSelectVideo->clear();
-      tag(".avi", "VID");
-      stPrompt->setText(QStringLiteral("Enter the media filename below."));
-      ListInto(cbxSelectVideo, 4, MediaSourceNames());
-      break;
-    case 5:
-      cbxSelectIPV->clear();
-      tag(".ipv", "IPV");
-      ListInto(cbxSelectIPV, 5, BookFolderNames());
-      break;
-    case 6:
-      cbxSelectFlash->clear();
-      tag(".swf", "SWF");
-      stPrompt->setText(QStringLiteral("Enter the name of the SWF file below."));
-      ListInto(cbxSelectFlash, 6, MediaSourceNames());
-      break;
-    case 7:
-      tag(".ipw", "IPW");
-      efIPW->setFocus();
-      break;
     case 8:
     case 9:
     case 10:
@@ -797,34 +838,11 @@ void GetLinkVLF::rbLinkType_Action(int k) {
       static const char* const exts[] = {".kts", ".ips", ".lab", ".qiz"};
       static const char* const prompts[] = {"Enter the name of the KTS file below.", "Enter the name of the IPS file below.",
                                             "Enter the LAB file below.", "Enter the name of the QIZ or QZ2 file below."};
-      tag(exts[k - 8], codes[k - 8]);
+      SetLinkTag(exts[k - 8], codes[k - 8]);
       stPrompt->setText(QString::fromLatin1(prompts[k - 8]));
       if (k == 8) stPrompt->setVisible(true);
       ListInto(cbxSelect, k, BookFolderNames(), false);
-      SetWindowBounds(cbxSelect, WindowLeft(efLink), WindowTop(efLink), efLink->width(), efLink->height());
-      efLink->setVisible(false);
-      cbxSelect->setVisible(true);
-      cbxSelect->setEditText(QString());
-      cbxSelect->setFocus();
-      break;
-    }
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17: {
-      static const char* const codes[] = {"TXT", "TXTB", "TXTC", "CHK", "CHKB", "CHKC"};
-      static const char* const prompts[] = {
-          "Enter the correct answer(s), using ^ between possible correct answers.",
-          "Enter the correct answer(s), using ^ between possible correct answers.",
-          "Enter the correct answer(s), using ^ between possible correct answers.",
-          "Enter the result title for DidorAridu A questions.", "Enter the result title for DidorAridu B questions.",
-          "Enter the result title for DidorAridu C questions."};
-      EditFieldTag* fields[] = {efQCAAnswer, efQCBAnswer, efQCCAnswer, efQCTitle, efQCBTitle, efQCCTitle};
-      tag(codes[k - 12], codes[k - 12]);
-      stPrompt->setText(QString::fromLatin1(prompts[k - 12]));
-      fields[k - 12]->setFocus();
+      ListInPlaceOfLink();
       break;
     }
     case 18:
@@ -835,82 +853,28 @@ void GetLinkVLF::rbLinkType_Action(int k) {
           "An set of Issue response buttons will be placed in the specified location.",
           "This hotspot  will save Issue responses.", "This page will be formatted as a key terms page."};
       efLink->setVisible(false);
-      tag(codes[k - 18], codes[k - 18]);
+      SetLinkTag(codes[k - 18], codes[k - 18]);
       stPrompt->setText(QString::fromLatin1(prompts[k - 18]));
       break;
     }
-    case 21:
-      cbxSelectWav->clear();
-      tag(".wav", "WAV");
-      stPrompt->setText(QStringLiteral("Enter the name of the WAV file below."));
-      ListInto(cbxSelectWav, 21, MediaSourceNames());
-      break;
-    case 22:
-      break;
-    case 23:
-      cbxSelectIIPVBox->clear();
-      tag(".avi", "IPVB");
-      stPrompt->setText(QStringLiteral("Enter the video filename below."));
-      ListInto(cbxSelectIIPVBox, 23, MediaSourceNames());
-      break;
-    case 24: {
-      // The rows are listed anew; the text (typed, picked or a capture's new page) stays.
-      const QString kept = cbxYouTube->currentText();
-      cbxYouTube->clear();
-      tag(".htm", "HTM");
-      stPrompt->setText(QStringLiteral("Enter the name of the HTM file below."));
-      ListInto(cbxYouTube, 24, BookFolderNames(), false);
-      cbxYouTube->setEditText(kept);
-      cbxYouTube->setFocus();
-      break;
-    }
-    case 25:
-      cbxSelectQuiz->clear();
-      tag(".qiz", "QIZ");
-      stPrompt->setText(QStringLiteral("Enter the name of the QIZ or QZ2 file below."));
-      ListInto(cbxSelectQuiz, 25, BookFolderNames());
-      break;
-    case 26:
-      tag(".wrf");
-      efWRF_Term->setFocus();
-      break;
-    case 27:
-      tag(".msg");
-      efMsg->setFocus();
-      break;
-    case 28:
-      tag(".cpy");
-      efCopyFile->setFocus();
-      break;
-    case 29:
-      tag("QCM");
-      efQCMessage->setFocus();
-      break;
     case 30: {
       const QString kept = cbxSecondaryVLF->currentText();
       cbxSecondaryVLF->clear();
       addRows(cbxSecondaryVLF, authoring::SecondaryBookRows(s.ProgramFolder));
       cbxSecondaryVLF->setEditText(kept);
-      tag(".vlp");
+      SetLinkTag(".vlp");
       cbxSecondaryVLF->setFocus();
       break;
     }
-    case 31: {
-      tag(".img");
-      cbxSelectImage->setFocus();
-      const QString kept = cbxSelectImage->currentText();
-      cbxSelectImage->clear();
-      ListInto(cbxSelectImage, 31, BookFolderNames(), false);
-      cbxSelectImage->setEditText(kept);
-      break;
-    }
     case 32:
-      tag(".tmr");
+      SetLinkTag(".tmr");
       efAutoPage->setText(QString::number(s.PageLinkCount + 1));
       efAutoTime->setText(QString::number(s.AutoPageTime));
       efAutoPage->setFocus();
       break;
     default:
+      // A field to enter or a list of files; kind 22 has no set-up.
+      SetUpEntry(k);
       break;
   }
   s.HotLinkType = k;
@@ -939,11 +903,7 @@ void GetLinkVLF::rbIPSel_Action(int index) {
       stPrompt->setText(QStringLiteral("Enter the name of the KTS file below."));
       stPrompt->setVisible(true);
       cbxSelect->addItems(list(QStringLiteral("*.kts")));
-      SetWindowBounds(cbxSelect, WindowLeft(efLink), WindowTop(efLink), efLink->width(), efLink->height());
-      efLink->setVisible(false);
-      cbxSelect->setVisible(true);
-      cbxSelect->setEditText(QString());
-      cbxSelect->setFocus();
+      ListInPlaceOfLink();
       break;
     case 3:
       cbxSelectIPV->addItems(list(QStringLiteral("*.swf")));
@@ -1019,59 +979,61 @@ void GetLinkVLF::pbBrowse_Action(int index) {
     StopClipWatching();
     cbxYouTube->setEditText(QString());
   }
-  auto pick = [&](int kind, const QString& filter, const QString& start, const std::function<void(const QString&)>& store) {
-    if (kind >= 0) {
-      LinkType = kind;
-      SelectKind(kind);
-    }
-    const QString r = BrowseMedia(filter, start);
-    if (!r.isEmpty()) store(r);
-  };
-  auto into = [](QComboBox* c) { return [c](const QString& r) { c->setEditText(r); }; };
+  auto into = [](QComboBox* c) -> PickTarget { return [c](const QString& r) { c->setEditText(r); }; };
   switch (index) {
     case 0:
-      pick(21, s.VLPStatus == 1 ? QStringLiteral("wav") : QStringLiteral("wav;wma;mp3;mid;midi"), QString(), into(cbxSelectWav));
+      Browse(21, s.VLPStatus == 1 ? QStringLiteral("wav") : QStringLiteral("wav;wma;mp3;mid;midi"), into(cbxSelectWav));
       break;
     case 1:
-      pick(4, QStringLiteral("wmv;mov;m4v;mp4;mp3"), QString(), [this](const QString& r) {
+      Browse(4, QStringLiteral("wmv;mov;m4v;mp4;mp3"), [this](const QString& r) {
         cbxSelectVideo->setEditText(r.toLower().contains(QLatin1String(".mp3")) ? r + QLatin1Char('a') : r);
       });
       break;
     case 3:
-      pick(6, QStringLiteral("swf"), QString(), into(cbxSelectFlash));
+      Browse(6, QStringLiteral("swf"), into(cbxSelectFlash));
       StopClipWatching();
       break;
     case 4: {
       const platform::FolderItem folder = bookFolder();
-      pick(5, QStringLiteral("ipv;ips;ipw"), folder.IsNull() ? QString() : folder.AbsolutePath(), into(cbxSelectIPV));
+      Browse(5, QStringLiteral("ipv;ips;ipw"), into(cbxSelectIPV), folder.IsNull() ? QString() : folder.AbsolutePath());
       break;
     }
     case 5:
-      pick(23, QStringLiteral("wmv;mov;m4v;mp4;swf;ipw"), QString(), into(cbxSelectIIPVBox));
+      Browse(23, QStringLiteral("wmv;mov;m4v;mp4;swf;ipw"), into(cbxSelectIIPVBox));
       break;
     case 7:
       VideoCapture();
       break;
     case 8:
-      pick(25, QStringLiteral(".qiz;.qz2;.tst"), QString(), into(cbxSelectQuiz));
+      Browse(25, QStringLiteral(".qiz;.qz2;.tst"), into(cbxSelectQuiz));
       break;
     case 9:
       efLink->clear();
       LinkExtension = QStringLiteral(".cpy");
       s.HotLinkTypeTag = LinkExtension;
-      pick(28, QString(), QString(), [this](const QString& r) { efCopyFile->setText(r); });
+      Browse(28, QString(), [this](const QString& r) { efCopyFile->setText(r); });
       SelectKind(28);
       efCopyFile->setFocus();
       break;
     case 10:
-      pick(31, QStringLiteral(".png;.gif;jpg;jpeg"), QString(), into(cbxSelectImage));
+      Browse(31, QStringLiteral(".png;.gif;jpg;jpeg"), into(cbxSelectImage));
       break;
     case 11:
-      pick(-1, QStringLiteral(".png;.gif;jpg;jpeg"), QString(), into(cbxStamp));
+      // The stamp is no kind of its own: the kind chosen stays.
+      Browse(-1, QStringLiteral(".png;.gif;jpg;jpeg"), into(cbxStamp));
       break;
     default:
       break;
   }
+}
+
+void GetLinkVLF::Browse(int kind, const QString& filter, const PickTarget& store, const QString& startFolder) {
+  if (kind >= 0) {
+    LinkType = kind;
+    SelectKind(kind);
+  }
+  const QString r = BrowseMedia(filter, startFolder);
+  if (!r.isEmpty()) store(r);
 }
 
 QString GetLinkVLF::BrowseMedia(const QString& filter, const QString& startFolder) {

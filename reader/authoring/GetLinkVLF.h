@@ -114,8 +114,19 @@ class GetLinkVLF : public QDialog {
   void BindFieldHandlers();
   void SetTabOrder();
   void ListInto(QComboBox* box, int kind, const QStringList& names, bool endListing = true);
+  struct KindEntry;
+  // The set-up of a kind whose entry control is all it has: a field, or a box of files.
+  void SetUpEntry(int kind);
+  void ListInPlaceOfLink();
+  void SetLinkTag(const char* ext, const char* code = nullptr);
   QStringList BookFolderNames() const;
   QStringList MediaSourceNames() const;
+  // Where a browse step puts the author's pick.
+  using PickTarget = std::function<void(const QString&)>;
+  // One browse step: the chooser's kind is selected (a negative kind selects none), the
+  // author picks a file of the filter, from startFolder or else the last media folder, and
+  // a pick goes to store.
+  void Browse(int kind, const QString& filter, const PickTarget& store, const QString& startFolder = QString());
   QString ChooseFile(int variant, const QString& filter, const QString& startFolder);
   void LocalPage(int kind, int variant, EditFieldTag* field);
   void VideoCapture();

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/ServiceHosts.h"
+#include "menus/MenuBox.h"
 #include "menus/MenuHandlers.h"
 #include "platform/FolderRights.h"
 #include "platform/Host.h"
@@ -43,26 +44,14 @@ About::About(Pages& pages) : QDialog(&pages), pages_(pages) {
   CreateControls();
 }
 
-void About::Layout() {
-  setWindowTitle(QStringLiteral("About this product"));
-  setFixedSize(516, 454);
-  setModal(true);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
-}
+void About::Layout() { menus::SetUpMenuBox(*this, QStringLiteral("About this product"), 516, 454); }
 
 void About::CreateControls() {
   pbContinue = new QPushButton(QStringLiteral("&Continue"), this);
   pbContinue->setGeometry(416, 414, 80, 20);
   pbInfo = new QPushButton(QStringLiteral("More Info"), this);
   pbInfo->setGeometry(20, 414, 80, 20);
-  for (QPushButton* b : {pbContinue, pbInfo}) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-  }
+  menus::NoDefaultButtons({pbContinue, pbInfo});
   stTitleInfo = centred(this, 20, 14, 476, 98, 22, true);
   stCopyrights = centred(this, 20, 124, 476, 40, 12, true);
   stCredits = centred(this, 20, 347, 476, 55, 9, true);

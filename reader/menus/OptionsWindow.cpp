@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/FolderRightsCheck.h"
 #include "app/OptionsFile.h"
+#include "menus/MenuBox.h"
 #include "platform/FileCeilings.h"
 #include "platform/FolderRights.h"
 #include "platform/PathGuard.h"
@@ -27,16 +28,7 @@ wOptions::wOptions(Pages& pages) : QDialog(&pages), pages_(pages) {
   CreateControls();
 }
 
-void wOptions::Layout() {
-  setWindowTitle(QStringLiteral("Configuration Options"));
-  setFixedSize(640, 208);
-  setModal(true);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
-}
+void wOptions::Layout() { menus::SetUpMenuBox(*this, QStringLiteral("Configuration Options"), 640, 208); }
 
 void wOptions::CreateControls() {
   stInfo = new QLabel(QStringLiteral("This dialog can be used to modify the way this product runs on this computer."), this);
@@ -63,10 +55,7 @@ void wOptions::CreateControls() {
       this);
   cbExtVideo->setGeometry(20, 121, 600, 22);
   cbExtVideo->setFont(sized(cbExtVideo, 11));
-  for (QPushButton* b : {pbContinue, pbCancel, pbReset}) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-  }
+  menus::NoDefaultButtons({pbContinue, pbCancel, pbReset});
   QObject::connect(pbContinue, &QPushButton::clicked, this, [this] { pbContinue_Action(); });
   QObject::connect(pbCancel, &QPushButton::clicked, this, [this] { pbCancel_Action(); });
   QObject::connect(pbReset, &QPushButton::clicked, this, [this] { pbReset_Action(); });

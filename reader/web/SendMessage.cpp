@@ -207,11 +207,7 @@ void SendMessage::pbSend_Action() {
   SubmitMessage(efInstructor->text(), stamp, text);
   // Closed while it waited: nothing more is shown in a window that is going.
   if (!self || closed_) return;
-  efMessage->clear();
-  efInstructor->setEnabled(true);
-  efMessage->setEnabled(true);
-  efMessage->setFocus();
-  stSendResult->setText(SendResult);
+  showSendResult();
 }
 
 void SendMessage::pbAnswer_Action(int index) {
@@ -225,13 +221,17 @@ void SendMessage::pbAnswer_Action(int index) {
   QPointer<SendMessage> self(this);
   SubmitQAnswer(efInstructor->text(), efQNum->text(), letter);
   if (!self || closed_) return;
+  showSendResult();
+  efQNum->clear();
+  efQNum->setFocus();
+}
+
+void SendMessage::showSendResult() {
   efMessage->clear();
   efInstructor->setEnabled(true);
   efMessage->setEnabled(true);
   efMessage->setFocus();
   stSendResult->setText(SendResult);
-  efQNum->clear();
-  efQNum->setFocus();
 }
 
 void SendMessage::setAnswerButtons() {
@@ -262,7 +262,7 @@ QString SendMessage::AnswerText(const QString& instructor, const QString& questi
   return bar + s.StudentSection + bar + questionNumber + bar + s.TitleID + bar + encID + bar + letter + bar;
 }
 
-void SendMessage::SubmitMessage(const QString& instructor, const QString& timestamp, const QString& message) {
+bool SendMessage::queryService() {
   Settings& s = settings();
   if (s.AmbrelQueryURL.isEmpty())
     s.AmbrelQueryURL = QStringLiteral("http://") + hosts::PrimaryTrackingHost() +
@@ -271,45 +271,31 @@ void SendMessage::SubmitMessage(const QString& instructor, const QString& timest
   QPointer<SendMessage> self(this);
   // The query is this window's wait: closing the window ends it, and nothing is posted.
   pages_.web().QueryASPScript(s.AmbrelQueryURL, this);
-  if (!self) return;
+  if (!self) return false;
   if (closed_) {
     busy_ = false;
-    return;
+    return false;
   }
   if (pages_.ServerResponse == QLatin1String("Error")) {
     busy_ = false;
     platform::host().MsgBox(
         QStringLiteral("The Ambrel servers could not be reached. Your question could not be submitted at this time.") +
         QLatin1Char('\n') + QStringLiteral("Please try again later..."));
-    return;
+    return false;
   }
   if (s.StudentSection.isEmpty()) s.StudentSection = QStringLiteral("Unknown Section");
+  return true;
+}
+
+void SendMessage::SubmitMessage(const QString& instructor, const QString& timestamp, const QString& message) {
+  if (!queryService()) return;
   submit(instructor, MessageText(timestamp, message), QStringLiteral("Your message was sent to "),
          QStringLiteral("ERROR: Your message could not be sent to "));
 }
 
 void SendMessage::SubmitQAnswer(const QString& instructor, const QString& questionNumber, const QString& letter) {
+  if (!queryService()) return;
   Settings& s = settings();
-  if (s.AmbrelQueryURL.isEmpty())
-    s.AmbrelQueryURL = QStringLiteral("http://") + hosts::PrimaryTrackingHost() +
-                       QStringLiteral("/aspfiles/ambrel_QueryASP.asp");
-  busy_ = true;
-  QPointer<SendMessage> self(this);
-  // The query is this window's wait: closing the window ends it, and nothing is posted.
-  pages_.web().QueryASPScript(s.AmbrelQueryURL, this);
-  if (!self) return;
-  if (closed_) {
-    busy_ = false;
-    return;
-  }
-  if (pages_.ServerResponse == QLatin1String("Error")) {
-    busy_ = false;
-    platform::host().MsgBox(
-        QStringLiteral("The Ambrel servers could not be reached. Your question could not be submitted at this time.") +
-        QLatin1Char('\n') + QStringLiteral("Please try again later..."));
-    return;
-  }
-  if (s.StudentSection.isEmpty()) s.StudentSection = QStringLiteral("Unknown Section");
   if (s.StudentID.isEmpty()) s.StudentID = QStringLiteral("Unknown ID");
   submit(instructor, AnswerText(instructor, questionNumber, letter), QStringLiteral("Your answer was sent to "),
          QStringLiteral("ERROR: Your answer could not be sent to "));

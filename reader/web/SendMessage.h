@@ -71,9 +71,14 @@ class SendMessage : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The exchange both submissions share; false when the service could not be reached.
+  // The service query both submissions begin with; false when nothing is to be posted: the
+  // window closed during the query (it may be gone), or the service could not be reached.
+  bool queryService();
+  // The post both submissions share, and the reply's test.
   void submit(const QString& instructor, const QString& messageField, const QString& successSentence,
               const QString& errorSentence);
+  // After a send: the fields open again for the next message, and its result shows.
+  void showSendResult();
   void setAnswerButtons();
   Pages& pages_;
   bool busy_ = false;
