@@ -13,6 +13,7 @@
 #include "media/Video.h"
 #include "media/wImage.h"
 #include "platform/SpecialFolders.h"
+#include "platform/Volume.h"
 #include "quizzes/Quiz.h"
 #include "window/Controls.h"
 #include "tracking/ActivityStatements.h"
@@ -85,6 +86,18 @@ class ActivationFixture : public ReaderFixture {
   void Click(const QString& link, int index = 0) {
     Hotspot(link, index);
     act().HotSpot_MouseUp(index, 5, 5);
+  }
+
+  // The single-file book's media archive, holding the given members: each holds "archived",
+  // followed by its name when named is set.
+  void WriteArchive(const QStringList& members, bool named = false) {
+    Settings& s = settings();
+    s.VLFBookFile = platform::FolderItem(Path(QStringLiteral("Book.vlf")));
+    s.MediaDatExists = true;
+    QDir(dir.path()).mkpath(s.TitleID);
+    platform::Volume v;
+    ASSERT_TRUE(v.Open(Path(s.TitleID + QStringLiteral("/Media.dat")), true));
+    for (const QString& m : members) ASSERT_TRUE(v.Write(m, named ? "archived " + m.toUtf8() : QByteArray("archived")));
   }
 
   QStringList Activities() const { return tracking::ActivityLog(); }

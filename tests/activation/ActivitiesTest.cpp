@@ -14,21 +14,11 @@ namespace {
 class ActivityLaunch : public ActivationFixture {
  public:
   FlashRolvy& Player() { return p().media().FlashRolvyWindow(); }
-  // The single-file book's media archive, holding the given members.
-  void WriteArchive(const QStringList& members) {
-    Settings& s = settings();
-    s.VLFBookFile = platform::FolderItem(dir.path() + QStringLiteral("/Book.vlf"));
-    s.MediaDatExists = true;
-    QDir(dir.path()).mkpath(s.TitleID);
-    platform::Volume v;
-    ASSERT_TRUE(v.Open(dir.path() + QLatin1Char('/') + s.TitleID + QStringLiteral("/Media.dat"), true));
-    for (const QString& m : members) ASSERT_TRUE(v.Write(m, "archived " + m.toUtf8()));
-  }
 };
 
 TEST_F(ActivityLaunch, ABookWithAMediaArchivePlaysItsCopyFromTheTemporaryFolder) {
   WriteBookFile(QStringLiteral("act.swf"));
-  WriteArchive({QStringLiteral("act.swf")});
+  WriteArchive({QStringLiteral("act.swf")}, true);
   Click(QStringLiteral("act.swf"));
   ASSERT_EQ(loads.size(), 1u);
   const platform::FolderItem copy = platform::TemporaryFolder().Child(QStringLiteral("act.swf"));

@@ -17,15 +17,6 @@ class Media : public ActivationFixture {
     SetWindowBounds(p().Page, 10, 60, 800, 1000);
   }
   QRect Bounds(QWidget* w) const { return QRect(WindowLeft(w), WindowTop(w), w->width(), w->height()); }
-  void WriteArchive(const QStringList& members) {
-    Settings& s = settings();
-    s.VLFBookFile = platform::FolderItem(dir.path() + QStringLiteral("/Book.vlf"));
-    s.MediaDatExists = true;
-    QDir(dir.path()).mkpath(s.TitleID);
-    platform::Volume v;
-    ASSERT_TRUE(v.Open(dir.path() + QLatin1Char('/') + s.TitleID + QStringLiteral("/Media.dat"), true));
-    for (const QString& m : members) ASSERT_TRUE(v.Write(m, "archived"));
-  }
 };
 
 TEST_F(Media, AnInPlaceVideoCoversItsBoxWithAMarginAtEveryZoom) {
