@@ -49,8 +49,8 @@ void WhenModal(std::function<void(T&)> step, int tries = 300) {
 
 class ReaderFixture : public ::testing::Test {
  public:
-  // Gives the test program a home folder of its own for the rest of its run (the pointer
-  // file of one test process never meets another's).
+  // Points HOME at a temporary folder made once for this test program, for the rest of its
+  // run (the pointer file of one test process never meets another's).
   static void UsePrivateHome();
 
   // A picture of the given size, as the bytes of a PNG file.
@@ -67,7 +67,8 @@ class ReaderFixture : public ::testing::Test {
   // The text of every message shown so far.
   QStringList Texts() const;
 
-  // A file of the program folder, and one of the book folder "Book" in it.
+  // A file of the program folder, and one of the book folder "Book" in it; WriteBookFile
+  // writes one there.
   QString Path(const QString& name) const { return dir.filePath(name); }
   QString BookPath(const QString& name) const { return dir.filePath(QStringLiteral("Book/") + name); }
   platform::FolderItem WriteBookFile(const QString& name, const QByteArray& bytes = QByteArray("x"));
