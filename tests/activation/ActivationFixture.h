@@ -1,66 +1,38 @@
 #pragma once
-// A reader window over a book folder of its own, without the open event: settings reset, a
-// scripted host, viewers and players that only record what they are given, and a helper
+// A reader window over a book folder of its own, without the open event: viewers and
+// players that only record what they are given, statements sent nowhere, and a helper
 // that releases a hotspot label carrying a link text.
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QApplication>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 #include "FakeMedia.h"
-#include "app/App.h"
+#include "ReaderFixture.h"
 #include "hotspots/HotspotActions.h"
 #include "media/MediaWindows.h"
 #include "media/MoviePlayer.h"
 #include "media/Video.h"
 #include "media/wImage.h"
-#include "platform/ScriptedHost.h"
 #include "platform/SpecialFolders.h"
+#include "platform/Volume.h"
 #include "quizzes/Quiz.h"
 #include "window/Controls.h"
-#include "window/Pages.h"
 #include "tracking/ActivityStatements.h"
 #include "display/PageDisplay.h"
 #include "window/Timer.h"
 #include "window/WebView.h"
 
-class ActivationFixture : public ::testing::Test {
+class ActivationFixture : public ReaderFixture {
  public:
   struct Load {
     QString viewer;  // the viewer's object name
     QString file;    // the file's name
   };
 
-  static QByteArray Png(const QSize& size) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes;
-  }
-
- public:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    AppObject().settings = Settings();
+    ReaderFixture::SetUp();
     tracking::ActivityLog().clear();
     fakemedia::Install();
-    Settings& s = settings();
-    s.ProgramFolder = platform::FolderItem(dir.path());
-    s.BookFileName = QStringLiteral("Book");
-    s.PageLoc = QStringLiteral("Local");
-    s.TitleID = QStringLiteral("BK1");
+    Settings& s = LocalBook(QStringLiteral("BK1"));
     // Statements go to a loopback port nobody listens on.
     s.conf_ActivityTracking = true;
     s.conf_MiddlewarePostURL = QStringLiteral("http://127.0.0.1:9/showpost.php");
@@ -68,9 +40,7 @@ class ActivationFixture : public ::testing::Test {
     s.WindowsVersion = QStringLiteral("Mac");
     s.ScreenAvailWidth = host.host.AvailableGeometry().width();
     s.ScreenAvailHeight = host.host.AvailableGeometry().height();
-    QDir(dir.path()).mkpath(QStringLiteral("Book"));
-    pages = std::make_unique<Pages>();
-    pages->move(40, 20);
+    OpenWindow().move(40, 20);
     HotspotActions& a = pages->activation();
     a.LoadViewer = [this](WebView& v, const platform::FolderItem& f) { loads.push_back({v.objectName(), f.Name()}); };
     a.GiveMovie = [this](MoviePlayer&, const QString& path) { movie = path; };
@@ -96,23 +66,13 @@ class ActivationFixture : public ::testing::Test {
   }
   void TearDown() override {
     quizCloser.stop();
-    pages.reset();
+    ReaderFixture::TearDown();
   }
 
-  Pages& p() { return *pages; }
   // The reader window's content on the screen.
   int ReaderLeft() const { return pages->geometry().x(); }
   int ReaderTop() const { return pages->geometry().y(); }
   HotspotActions& act() { return pages->activation(); }
-  platform::ScriptedHost& h() { return host.host; }
-
-  QString bookPath(const QString& name) const { return dir.path() + QStringLiteral("/Book/") + name; }
-  platform::FolderItem WriteBookFile(const QString& name, const QByteArray& bytes = QByteArray("x")) {
-    QFile f(bookPath(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    return platform::FolderItem(bookPath(name));
-  }
 
   // Places hotspot label index below the toolbar with link as its Tag.
   StaticTextTag* Hotspot(const QString& link, int index = 0) {
@@ -128,11 +88,18 @@ class ActivationFixture : public ::testing::Test {
     act().HotSpot_MouseUp(index, 5, 5);
   }
 
-  QStringList Messages() const {
-    QStringList texts;
-    for (const auto& m : host.host.messages) texts << m.text;
-    return texts;
+  // The single-file book's media archive, holding the given members: each holds "archived",
+  // followed by its name when named is set.
+  void WriteArchive(const QStringList& members, bool named = false) {
+    Settings& s = settings();
+    s.VLFBookFile = platform::FolderItem(Path(QStringLiteral("Book.vlf")));
+    s.MediaDatExists = true;
+    QDir(dir.path()).mkpath(s.TitleID);
+    platform::Volume v;
+    ASSERT_TRUE(v.Open(Path(s.TitleID + QStringLiteral("/Media.dat")), true));
+    for (const QString& m : members) ASSERT_TRUE(v.Write(m, named ? "archived " + m.toUtf8() : QByteArray("archived")));
   }
+
   QStringList Activities() const { return tracking::ActivityLog(); }
   QStringList Started() const {
     QStringList programs;
@@ -140,9 +107,6 @@ class ActivationFixture : public ::testing::Test {
     return programs;
   }
 
-  QTemporaryDir dir;
-  platform::ScopedHost host;
-  std::unique_ptr<Pages> pages;
   std::vector<Load> loads;
   // The modal windows shown, and what the last video and picture windows held.
   QStringList windows;

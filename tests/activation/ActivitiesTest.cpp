@@ -14,21 +14,11 @@ namespace {
 class ActivityLaunch : public ActivationFixture {
  public:
   FlashRolvy& Player() { return p().media().FlashRolvyWindow(); }
-  // The single-file book's media archive, holding the given members.
-  void WriteArchive(const QStringList& members) {
-    Settings& s = settings();
-    s.VLFBookFile = platform::FolderItem(dir.path() + QStringLiteral("/Book.vlf"));
-    s.MediaDatExists = true;
-    QDir(dir.path()).mkpath(s.TitleID);
-    platform::Volume v;
-    ASSERT_TRUE(v.Open(dir.path() + QLatin1Char('/') + s.TitleID + QStringLiteral("/Media.dat"), true));
-    for (const QString& m : members) ASSERT_TRUE(v.Write(m, "archived " + m.toUtf8()));
-  }
 };
 
 TEST_F(ActivityLaunch, ABookWithAMediaArchivePlaysItsCopyFromTheTemporaryFolder) {
   WriteBookFile(QStringLiteral("act.swf"));
-  WriteArchive({QStringLiteral("act.swf")});
+  WriteArchive({QStringLiteral("act.swf")}, true);
   Click(QStringLiteral("act.swf"));
   ASSERT_EQ(loads.size(), 1u);
   const platform::FolderItem copy = platform::TemporaryFolder().Child(QStringLiteral("act.swf"));
@@ -40,7 +30,7 @@ TEST_F(ActivityLaunch, ABookWithAMediaArchivePlaysItsCopyFromTheTemporaryFolder)
   // A member the archive lacks goes to the outside player, though the book folder has it.
   WriteBookFile(QStringLiteral("other.swf"));
   Click(QStringLiteral("other.KTS"));
-  EXPECT_EQ(Started(), QStringList{bookPath(QStringLiteral("MacXRolvy"))});
+  EXPECT_EQ(Started(), QStringList{BookPath(QStringLiteral("MacXRolvy"))});
   EXPECT_EQ(h().clipboard, QStringLiteral("other.KTS"));
   EXPECT_EQ(p().curPagename, QStringLiteral("MacXRolvy"));
   EXPECT_EQ(Activities().last(), QStringLiteral("other.KTS|"));
@@ -104,7 +94,7 @@ TEST_F(ActivityLaunch, OnTheMacTheActivityOpensInTheBrowser) {
   EXPECT_EQ(h().startedPrograms[0].program, QStringLiteral("open"));
   EXPECT_EQ(h().startedPrograms[0].arguments,
             (QStringList{QStringLiteral("-a"), QStringLiteral("Safari"),
-                         QUrl::fromLocalFile(bookPath(QStringLiteral("S_quiz.htm"))).toString()}));
+                         QUrl::fromLocalFile(BookPath(QStringLiteral("S_quiz.htm"))).toString()}));
 
   // Without a companion page, the wrapper page frames the movie at the name's size.
   Click(QStringLiteral("VLP_700x0_a.swf"));
@@ -160,7 +150,7 @@ TEST_F(ActivityLaunch, QuizAndTestBanks) {
   // A missing bank opens no window over the bank read before.
   h().messages.clear();
   Click(QStringLiteral("gone.qz2"));
-  EXPECT_EQ(Messages(), QStringList{QStringLiteral("The quiz file gone.qz2 is missing.")});
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("The quiz file gone.qz2 is missing.")});
   EXPECT_EQ(settings().QuizBankText, QStringLiteral("|TF|Q|T|"));
 
   // One that is there but empty, or a folder in its place, is damaged, not missing.
@@ -169,7 +159,7 @@ TEST_F(ActivityLaunch, QuizAndTestBanks) {
   for (const char* name : {"empty.qz2", "folder.qz2"}) {
     h().messages.clear();
     Click(QString::fromLatin1(name));
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("The question bank ") + QString::fromLatin1(name) +
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("The question bank ") + QString::fromLatin1(name) +
                                       QStringLiteral(" is damaged and cannot be opened.")});
   }
   EXPECT_EQ(quizWindows.size(), 2);
@@ -190,12 +180,12 @@ TEST_F(WebActivityLaunch, AFlashFileIsFetchedOnceAndPlayedFromTheLocalCopy) {
   server.Serve(QStringLiteral("/book/act.swf"), "movie");
   Click(QStringLiteral("act.swf"));
   ASSERT_EQ(loads.size(), 1u);
-  EXPECT_EQ(QString::fromUtf8(platform::FolderItem(bookPath(QStringLiteral("act.swf"))).ReadAll()), QStringLiteral("movie"));
+  EXPECT_EQ(QString::fromUtf8(platform::FolderItem(BookPath(QStringLiteral("act.swf"))).ReadAll()), QStringLiteral("movie"));
   Click(QStringLiteral("act.swf"));
   EXPECT_EQ(loads.size(), 2u);
   EXPECT_EQ(server.Requests(QStringLiteral("/book/act.swf")), 1);
   EXPECT_FALSE(p().StopWebDownload);
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(Texts().isEmpty());
 }
 
 TEST_F(WebActivityLaunch, AFlashFileTheServerLacksFetchesTheAnimationAndItsMediaForThePlayer) {
@@ -204,12 +194,12 @@ TEST_F(WebActivityLaunch, AFlashFileTheServerLacksFetchesTheAnimationAndItsMedia
   server.Serve(QStringLiteral("/book/loop.wav"), "wav");
   WriteBookFile(QStringLiteral("loop.wav"), QByteArray());  // an empty copy is fetched again
   Click(QStringLiteral("anim.kts"));
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(Texts().isEmpty());
   EXPECT_EQ(server.Requests(QStringLiteral("/book/anim.swf")), 1);
-  EXPECT_EQ(QString::fromUtf8(platform::FolderItem(bookPath(QStringLiteral("pic1.PNG"))).ReadAll()), QStringLiteral("png"));
-  EXPECT_EQ(QString::fromUtf8(platform::FolderItem(bookPath(QStringLiteral("loop.wav"))).ReadAll()), QStringLiteral("wav"));
-  EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("anim.swf"))));
-  EXPECT_EQ(Started(), QStringList{bookPath(QStringLiteral("MacXRolvy"))});
+  EXPECT_EQ(QString::fromUtf8(platform::FolderItem(BookPath(QStringLiteral("pic1.PNG"))).ReadAll()), QStringLiteral("png"));
+  EXPECT_EQ(QString::fromUtf8(platform::FolderItem(BookPath(QStringLiteral("loop.wav"))).ReadAll()), QStringLiteral("wav"));
+  EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("anim.swf"))));
+  EXPECT_EQ(Started(), QStringList{BookPath(QStringLiteral("MacXRolvy"))});
   EXPECT_EQ(Activities(), QStringList{QStringLiteral("anim.kts|")});
 }
 

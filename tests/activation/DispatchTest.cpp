@@ -52,7 +52,7 @@ class Dispatch : public ActivationFixture {
     h().folderAnswers << dir.path() + QStringLiteral("/copies");
   }
 
-  bool Shown(const QString& text) const { return Messages().contains(text) || windows.contains(text); }
+  bool Shown(const QString& text) const { return Texts().contains(text) || windows.contains(text); }
   bool Reported(const QString& name) const { return Activities().contains(name + QLatin1Char('|')); }
 };
 
@@ -129,7 +129,7 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
          EXPECT_FALSE(t.p().cnFlashWin->isHidden());
          EXPECT_FALSE(t.p().IP_FlashWin->isHidden());
          EXPECT_TRUE(t.p().RunningIPSAnim);
-         EXPECT_EQ(t.p().IP_FlashWin->LastUrl(), QUrl::fromLocalFile(t.bookPath(QStringLiteral("page.htm"))));
+         EXPECT_EQ(t.p().IP_FlashWin->LastUrl(), QUrl::fromLocalFile(t.BookPath(QStringLiteral("page.htm"))));
        }},
       {"3.pag",
        [](Dispatch& t) {
@@ -175,10 +175,10 @@ TEST_F(Dispatch, EveryTypeCodeRunsItsBranchAndEndsInTheCommonEnd) {
        }},
       {"notes.xyz",
        [](Dispatch& t) {
-         EXPECT_EQ(t.Messages(), QStringList{QStringLiteral("Unsupported hotspot type: xyz")});
+         EXPECT_EQ(t.Texts(), QStringList{QStringLiteral("Unsupported hotspot type: xyz")});
          EXPECT_TRUE(t.Activities().isEmpty());
        }},
-      {"ab", [](Dispatch& t) { EXPECT_EQ(t.Messages(), QStringList{QStringLiteral("Unsupported hotspot type: ab")}); }},
+      {"ab", [](Dispatch& t) { EXPECT_EQ(t.Texts(), QStringList{QStringLiteral("Unsupported hotspot type: ab")}); }},
   };
 
   for (const Row& row : rows) {
@@ -220,14 +220,14 @@ TEST_F(Dispatch, EachTypeCodeStandsInOneRowAndTheCaseOfTheCodeIsFree) {
   EXPECT_EQ(seen.size(), 29);
   Click(QStringLiteral("Read this.MSG"));
   Click(QStringLiteral("Read this.msg"));
-  EXPECT_EQ(Messages(), (QStringList{QStringLiteral("Read this"), QStringLiteral("Read this")}));
+  EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Read this"), QStringLiteral("Read this")}));
 }
 
 TEST_F(Dispatch, GatesIgnoreTheReleaseWithoutTouchingTheHotspot) {
   // Authoring mode: nothing at all, media keeps playing.
   settings().AuthoringMode = true;
   Click(QStringLiteral("hi.msg"));
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(Texts().isEmpty());
   EXPECT_TRUE(p().ClipTimer->IsRunning());
   settings().AuthoringMode = false;
 
@@ -235,11 +235,11 @@ TEST_F(Dispatch, GatesIgnoreTheReleaseWithoutTouchingTheHotspot) {
   StaticTextTag* e = Hotspot(QStringLiteral("hi.msg"));
   SetWindowTop(e, WindowTop(p().buttonbar) + p().buttonbar->height() - 10);
   act().HotSpot_MouseUp(0, 5, 5);
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(Texts().isEmpty());
   EXPECT_FALSE(p().ClipTimer->IsRunning());
   EXPECT_TRUE(e->isEnabled());
   act().HotSpot_MouseUp(0, 5, 15);  // the same label, below the strip's edge
-  EXPECT_EQ(Messages(), QStringList{QStringLiteral("hi")});
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("hi")});
 
   // While a page jump loads its page.
   h().messages.clear();
@@ -248,7 +248,7 @@ TEST_F(Dispatch, GatesIgnoreTheReleaseWithoutTouchingTheHotspot) {
   settings().PageJumpBusy = false;
   // A page-advance timer tag is no link: no click, no finger.
   Click(QStringLiteral("5-3.TmR"));
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(Texts().isEmpty());
   p().setCursor(Qt::ArrowCursor);
   act().HotSpot_MouseEnter(0);
   EXPECT_EQ(p().cursor().shape(), Qt::ArrowCursor);
@@ -292,8 +292,8 @@ TEST_F(Dispatch, LinkTextsThatLeaveTheBookFolderAreRefusedWithAMessage) {
     SCOPED_TRACE(link);
     h().messages.clear();
     Click(QString::fromLatin1(link));
-    ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].contains(QStringLiteral("was not opened"))) << Messages()[0].toStdString();
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].contains(QStringLiteral("was not opened"))) << Texts()[0].toStdString();
     EXPECT_TRUE(h().startedPrograms.isEmpty());
     EXPECT_TRUE(h().fileDialogs.isEmpty());
     EXPECT_TRUE(loads.empty());
@@ -302,7 +302,7 @@ TEST_F(Dispatch, LinkTextsThatLeaveTheBookFolderAreRefusedWithAMessage) {
   // A web link's local target may name a subfolder of the book, but not climb out of it.
   h().messages.clear();
   Click(QStringLiteral("sub/../../secret.txt.web"));
-  EXPECT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Texts().size(), 1);
   EXPECT_TRUE(h().openedUrls.isEmpty());
 }
 

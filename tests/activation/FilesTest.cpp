@@ -60,13 +60,13 @@ TEST_F(Files, CopiesAskFirstAndSayWhatHappened) {
   for (const auto& c : captions) EXPECT_EQ(c.shown, c.expected) << c.what;
 
   // A copy into the chosen folder, unlocked there.
-  QFile::setPermissions(bookPath(QStringLiteral("notes.txt")), QFile::ReadOwner);
+  QFile::setPermissions(BookPath(QStringLiteral("notes.txt")), QFile::ReadOwner);
   h().messages.clear();
   Copy();
   const QString copy = target + QStringLiteral("/notes.txt");
   EXPECT_EQ(Read(copy), QByteArray("from the book"));
   EXPECT_TRUE(QFileInfo(copy).permissions() & QFile::WriteOwner);
-  EXPECT_EQ(Messages().last(), copy + QStringLiteral(" was successfully copied."));
+  EXPECT_EQ(Texts().last(), copy + QStringLiteral(" was successfully copied."));
   EXPECT_EQ(Activities().last(), QStringLiteral("notes.txt|"));
 
   // An existing copy, No: untouched.
@@ -78,7 +78,7 @@ TEST_F(Files, CopiesAskFirstAndSayWhatHappened) {
   h().messages.clear();
   h().msgBoxAnswers = {Answer::Ok, Answer::No};
   Copy();
-  EXPECT_EQ(Messages(), (QStringList{QStringLiteral("Click OK to copy the file notes.txt to a new location.\n"),
+  EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Click OK to copy the file notes.txt to a new location.\n"),
                                      QStringLiteral("Do you want to over-write the existing copy of ") + copy +
                                          QStringLiteral("."),
                                      QStringLiteral("The existing copy  of the file ") + copy +
@@ -95,14 +95,14 @@ TEST_F(Files, ACopyThatCannotBeMadeSaysSoAndLosesNothing) {
   // A folder that cannot be written.
   h().folderAnswers = QStringList{dir.path() + QStringLiteral("/nowhere")};
   Click(QStringLiteral("notes.txt.cpy"));
-  EXPECT_EQ(Messages().last(), QStringLiteral("Could not write to ") + dir.path() + QStringLiteral("/nowhere."));
+  EXPECT_EQ(Texts().last(), QStringLiteral("Could not write to ") + dir.path() + QStringLiteral("/nowhere."));
 
   // The book's own folder: the copy would be the source itself.
   h().messages.clear();
   h().folderAnswers = QStringList{dir.path() + QStringLiteral("/Book")};
   Click(QStringLiteral("notes.txt.cpy"));
-  EXPECT_TRUE(Messages().last().startsWith(QStringLiteral("Could not copy notes.txt"))) << Messages().last().toStdString();
-  EXPECT_EQ(Read(bookPath(QStringLiteral("notes.txt"))), QByteArray("from the book"));
+  EXPECT_TRUE(Texts().last().startsWith(QStringLiteral("Could not copy notes.txt"))) << Texts().last().toStdString();
+  EXPECT_EQ(Read(BookPath(QStringLiteral("notes.txt"))), QByteArray("from the book"));
 
   // A source that is missing while the destination holds a file: the file stays.
   QFile f(target + QStringLiteral("/gone.txt"));
@@ -112,7 +112,7 @@ TEST_F(Files, ACopyThatCannotBeMadeSaysSoAndLosesNothing) {
   h().messages.clear();
   h().folderAnswers = QStringList{target};
   Click(QStringLiteral("gone.txt.cpy"));
-  EXPECT_EQ(Messages().last(), QStringLiteral("Could not copy gone.txt to ") + target + QStringLiteral("/gone.txt."));
+  EXPECT_EQ(Texts().last(), QStringLiteral("Could not copy gone.txt to ") + target + QStringLiteral("/gone.txt."));
   EXPECT_EQ(Read(target + QStringLiteral("/gone.txt")), QByteArray("mine"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(Files, ASecondBookOpensInThisProgramWithItsLaunchOptions) {
   Click(QStringLiteral("Volume3^LEFT.vlp"));
   Click(QStringLiteral("Book/..^LEFT.vlp"));
   EXPECT_TRUE(h().startedPrograms.isEmpty());
-  EXPECT_EQ(Messages().size(), 2);
+  EXPECT_EQ(Texts().size(), 2);
 }
 
 TEST_F(Files, PicturesTakeTheirSizeWithinTheWindowsLimitsAndAreNeverEnlarged) {
@@ -203,8 +203,8 @@ TEST_F(Files, AWebBookFetchesAPictureTheCacheLacks) {
   server.Serve(QStringLiteral("/book/rocks.htm"), "<p>rocks</p>");
   Click(QStringLiteral("rocks.htm.web"));
   EXPECT_EQ(server.Requests(QStringLiteral("/book/rocks.htm")), 1);
-  EXPECT_EQ(Read(bookPath(QStringLiteral("rocks.htm"))), QByteArray("<p>rocks</p>"));
-  EXPECT_EQ(h().openedUrls.value(0), QUrl::fromLocalFile(bookPath(QStringLiteral("rocks.htm"))));
+  EXPECT_EQ(Read(BookPath(QStringLiteral("rocks.htm"))), QByteArray("<p>rocks</p>"));
+  EXPECT_EQ(h().openedUrls.value(0), QUrl::fromLocalFile(BookPath(QStringLiteral("rocks.htm"))));
 }
 
 }  // namespace

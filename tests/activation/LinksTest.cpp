@@ -42,7 +42,7 @@ TEST_F(Links, PageJumpsStayWithinTheBook) {
   Click(QStringLiteral("abc.pag"));
   EXPECT_EQ(p().CurPage, 5);
   EXPECT_EQ(p().JumpBackPage, 5);
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(Texts().isEmpty());
 }
 
 TEST_F(Links, DefinitionsShowTheFirstMatchAndAreSpokenWhenConfigured) {
@@ -52,7 +52,7 @@ TEST_F(Links, DefinitionsShowTheFirstMatchAndAreSpokenWhenConfigured) {
   ASSERT_NE(OpenDefbox(), nullptr);
   EXPECT_EQ(OpenDefbox()->Term->text(), QStringLiteral("Cell"));
   EXPECT_EQ(OpenDefbox()->Def->text(), QStringLiteral("first"));
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(Texts().isEmpty());
   EXPECT_TRUE(fakemedia::log().said.isEmpty());
   CloseDefbox();
 
@@ -60,7 +60,7 @@ TEST_F(Links, DefinitionsShowTheFirstMatchAndAreSpokenWhenConfigured) {
   settings().SpeakDefs = true;
   Click(QStringLiteral("Mitosis.def"));
   EXPECT_EQ(OpenDefbox(), nullptr);
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(Texts().isEmpty());
   EXPECT_EQ(fakemedia::log().said, QStringList{QStringLiteral("Mitosis")});
   EXPECT_GE(fakemedia::log().silenced, 1);
   EXPECT_TRUE(settings().IsSpeaking);
@@ -88,19 +88,19 @@ TEST_F(Links, WebLinksOpenAddressesOrTheBooksOwnFiles) {
   Click(QStringLiteral("sub\\a.htm.web"));
   Click(QStringLiteral("sub//a.htm.web"));
   Click(QStringLiteral("files.htm.web"));
-  const QUrl a = QUrl::fromLocalFile(bookPath(QStringLiteral("sub/a.htm")));
-  EXPECT_EQ(h().openedUrls, (QList<QUrl>{a, a, QUrl::fromLocalFile(bookPath(QStringLiteral("files.htm")))}));
+  const QUrl a = QUrl::fromLocalFile(BookPath(QStringLiteral("sub/a.htm")));
+  EXPECT_EQ(h().openedUrls, (QList<QUrl>{a, a, QUrl::fromLocalFile(BookPath(QStringLiteral("files.htm")))}));
   // The activity names a local page with ":" between its folders.
   EXPECT_EQ(Activities().mid(1), (QStringList{QStringLiteral("sub:a.htm|"), QStringLiteral("sub:a.htm|"),
                                               QStringLiteral("files.htm|")}));
 
   // An address the desktop would run is not handed to it.
   WriteBookFile(QStringLiteral("tool.sh"), "#!/bin/sh\n");
-  QFile::setPermissions(bookPath(QStringLiteral("tool.sh")), QFile::ReadOwner | QFile::ExeOwner);
+  QFile::setPermissions(BookPath(QStringLiteral("tool.sh")), QFile::ReadOwner | QFile::ExeOwner);
   h().openedUrls.clear();
-  Click(QStringLiteral("file://") + bookPath(QStringLiteral("tool.sh")) + QStringLiteral(".web"));
+  Click(QStringLiteral("file://") + BookPath(QStringLiteral("tool.sh")) + QStringLiteral(".web"));
   EXPECT_TRUE(h().openedUrls.isEmpty());
-  EXPECT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Texts().size(), 1);
 }
 
 TEST_F(Links, BookPagesOpenInTheWebViewOrTheBrowserForAVideoSite) {
@@ -116,7 +116,7 @@ TEST_F(Links, BookPagesOpenInTheWebViewOrTheBrowserForAVideoSite) {
 
   WriteBookFile(QStringLiteral("tube.htm"), "<iframe src=\"https://WWW.YouTube.com/embed/1\"></iframe>");
   Click(QStringLiteral("tube.htm"));
-  EXPECT_EQ(h().openedUrls, QList<QUrl>{QUrl::fromLocalFile(bookPath(QStringLiteral("tube.htm")))});
+  EXPECT_EQ(h().openedUrls, QList<QUrl>{QUrl::fromLocalFile(BookPath(QStringLiteral("tube.htm")))});
   EXPECT_EQ(p().web().myHTMLShown, 1);
 }
 
@@ -129,7 +129,7 @@ TEST_F(Links, LocalQuizPagesGoToTheirBuilders) {
   Click(QStringLiteral("VLP_640x480_S.htm.web"));
   // The quiz page prepared into the support folder is opened; the sized test page plays
   // in the activity player.
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(Texts().isEmpty());
   ASSERT_EQ(h().openedUrls.size(), 1);
   EXPECT_EQ(h().openedUrls[0], QUrl::fromLocalFile(LocateSupportFolder().Child(QStringLiteral("Lab1.htm")).AbsolutePath()));
   ASSERT_EQ(loads.size(), 1u);

@@ -17,15 +17,6 @@ class Media : public ActivationFixture {
     SetWindowBounds(p().Page, 10, 60, 800, 1000);
   }
   QRect Bounds(QWidget* w) const { return QRect(WindowLeft(w), WindowTop(w), w->width(), w->height()); }
-  void WriteArchive(const QStringList& members) {
-    Settings& s = settings();
-    s.VLFBookFile = platform::FolderItem(dir.path() + QStringLiteral("/Book.vlf"));
-    s.MediaDatExists = true;
-    QDir(dir.path()).mkpath(s.TitleID);
-    platform::Volume v;
-    ASSERT_TRUE(v.Open(dir.path() + QLatin1Char('/') + s.TitleID + QStringLiteral("/Media.dat"), true));
-    for (const QString& m : members) ASSERT_TRUE(v.Write(m, "archived"));
-  }
 };
 
 TEST_F(Media, AnInPlaceVideoCoversItsBoxWithAMarginAtEveryZoom) {
@@ -37,7 +28,7 @@ TEST_F(Media, AnInPlaceVideoCoversItsBoxWithAMarginAtEveryZoom) {
   Click(QStringLiteral("box.ipv"));
   // The page's top is a window position: it is not zoomed with the box.
   EXPECT_EQ(Bounds(p().mp), QRect(226, 100 + 40 - 4, 648, 488));
-  EXPECT_EQ(movie, bookPath(QStringLiteral("clip.mp4")));
+  EXPECT_EQ(movie, BookPath(QStringLiteral("clip.mp4")));
   EXPECT_EQ(plays, 1);
   EXPECT_FALSE(p().mp->isHidden());
   EXPECT_EQ(p().curPagename, QStringLiteral("clip.mp4"));
@@ -52,7 +43,7 @@ TEST_F(Media, AnInPlaceVideoCoversItsBoxWithAMarginAtEveryZoom) {
   settings().RunVideoFromHD = true;
   plays = 0;
   Click(QStringLiteral("box.ipv"));
-  EXPECT_EQ(h().openedUrls, QList<QUrl>{QUrl::fromLocalFile(bookPath(QStringLiteral("clip.mp4")))});
+  EXPECT_EQ(h().openedUrls, QList<QUrl>{QUrl::fromLocalFile(BookPath(QStringLiteral("clip.mp4")))});
   EXPECT_EQ(plays, 0);
 
   // A missing link file shows nothing; the click is still reported.
@@ -88,7 +79,7 @@ TEST_F(Media, TheSoundWindowOpensAtTheClickAndThenWhereItWas) {
   const int top = 9 + WindowTop(e) + ReaderTop();
   EXPECT_EQ(settings().SoundWindowLeft, left);
   EXPECT_EQ(settings().SoundWindowTop, top);
-  EXPECT_EQ(settings().CurMediaFileName, bookPath(QStringLiteral("song.mp3")));
+  EXPECT_EQ(settings().CurMediaFileName, BookPath(QStringLiteral("song.mp3")));
 
   // Open: it closes and opens again where it was.
   SetWindowLeft(e, 300);
@@ -104,11 +95,11 @@ TEST_F(Media, TheSoundWindowOpensAtTheClickAndThenWhereItWas) {
 
   // The plain file name plays unseen through the page's player.
   Click(QStringLiteral("song.mp3"));
-  EXPECT_EQ(movie, bookPath(QStringLiteral("song.mp3")));
+  EXPECT_EQ(movie, BookPath(QStringLiteral("song.mp3")));
   // The last sound window plays its sound; the earlier ones are gone.
   ASSERT_TRUE(p().media().PlaySoundExists());
   MoviePlayer& player = *p().media().PlaySoundWindow().MPSnd;
-  EXPECT_EQ(player.Movie(), bookPath(QStringLiteral("song.mp3")));
+  EXPECT_EQ(player.Movie(), BookPath(QStringLiteral("song.mp3")));
   EXPECT_TRUE(player.IsPlaying());
 }
 
@@ -120,7 +111,7 @@ TEST_F(Media, AWebBookFetchesTheSoundThenPlaysTheArchivesCopy) {
   WriteArchive({QStringLiteral("ding.wav")});
   Click(QStringLiteral("ding.wav"));
   EXPECT_EQ(server.Requests(QStringLiteral("/book/ding.wav")), 1);
-  EXPECT_TRUE(QFile::exists(bookPath(QStringLiteral("ding.wav"))));
+  EXPECT_TRUE(QFile::exists(BookPath(QStringLiteral("ding.wav"))));
   EXPECT_EQ(movie, platform::TemporaryFolder().Child(QStringLiteral("ding.wav")).AbsolutePath());
 }
 
@@ -177,7 +168,7 @@ TEST_F(Media, AnActivityWithoutItsMovieGoesToTheOutsidePlayerWithTheScreenArea) 
   const int x = 100 + ReaderLeft();
   const int y = 50 + ReaderTop() + 60;
   EXPECT_EQ(h().clipboard, QStringLiteral("ZRVIPS|%1|%2|251|316|lesson3.kts|").arg(x).arg(y));
-  EXPECT_EQ(Started(), QStringList{bookPath(QStringLiteral("MacXRolvy"))});
+  EXPECT_EQ(Started(), QStringList{BookPath(QStringLiteral("MacXRolvy"))});
   EXPECT_FALSE(p().CheckExitTimer->IsRunning());
 
   settings().ZoomFactor = 2;
@@ -189,7 +180,7 @@ TEST_F(Media, AnActivityWithoutItsMovieGoesToTheOutsidePlayerWithTheScreenArea) 
   settings().ZoomFactor = 1;
   Click(QStringLiteral("lesson3.ips"));
   EXPECT_EQ(h().clipboard, QStringLiteral("ZRVIPS|%1|%2|236|316|lesson3.kts|").arg(x).arg(y));
-  EXPECT_EQ(Started().last(), bookPath(QStringLiteral("MacIRolvy")));
+  EXPECT_EQ(Started().last(), BookPath(QStringLiteral("MacIRolvy")));
 
   // An area above the visible part of the page scrolls it into view first.
   WriteBookFile(QStringLiteral("low.ips"), "IPS|10|500|100|80|low.kts|\n");

@@ -29,10 +29,10 @@ class Safety : public ActivationFixture {
           ASSERT_TRUE(f.open(QIODevice::WriteOnly));
           f.write(Png(QSize(8, 8)));
         }
-    ASSERT_TRUE(QFile::link(outside.path(), bookPath(QStringLiteral("out"))));
+    ASSERT_TRUE(QFile::link(outside.path(), BookPath(QStringLiteral("out"))));
     for (const char* kind : kKinds)
       ASSERT_TRUE(QFile::link(outside.path() + QStringLiteral("/x.") + QLatin1String(kind),
-                              bookPath(QStringLiteral("lnk.") + QLatin1String(kind))));
+                              BookPath(QStringLiteral("lnk.") + QLatin1String(kind))));
     before = Snapshot();
   }
 
@@ -115,7 +115,7 @@ TEST_F(Safety, HostileNamesInEveryHotspotKindReachNothingOutsideTheBook) {
 
 TEST_F(Safety, NoRunnableFileReachesTheDesktopWhicheverBranchBuiltTheAddress) {
   WriteBookFile(QStringLiteral("tool.sh"), "#!/bin/sh\n");
-  QFile::setPermissions(bookPath(QStringLiteral("tool.sh")), QFile::ReadOwner | QFile::ExeOwner);
+  QFile::setPermissions(BookPath(QStringLiteral("tool.sh")), QFile::ReadOwner | QFile::ExeOwner);
   WriteBookFile(QStringLiteral("app.desktop"), "[Desktop Entry]\nExec=sh\n");
   WriteBookFile(QStringLiteral("tube.htm"), "<iframe src=\"https://www.youtube.com/embed/x\"></iframe>");
   const QString exe = outside.path() + QStringLiteral("/run.sh");

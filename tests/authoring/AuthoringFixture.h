@@ -1,28 +1,19 @@
 #pragma once
 // A reader window over a single-file fixture book, with the settings the open event would
-// have set (the book file, its folder, the page), for driving the hot-list window.
-
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-
-#include <gtest/gtest.h>
+// have set (the book file, its folder, the page), for driving the hot-list window and the
+// hot-link editor.
 
 #include <csignal>
-#include <memory>
 
 #include <sys/resource.h>
 
-#include "BookFixture.h"
-#include "app/App.h"
+#include "ReaderFixture.h"
 #include "app/BuiltInKeys.h"
 #include "app/CipherTable.h"
 #include "authoring/AuthoringMode.h"
+#include "authoring/GetLinkVLF.h"
 #include "authoring/HotList.h"
 #include "platform/Base64Forms.h"
-#include "platform/ScriptedHost.h"
-#include "window/Pages.h"
 
 // While it lives, no file of this process may grow past limit bytes: a write beyond it
 // fails part way, as on a full disk, inside the platform layer's atomic write.
@@ -45,63 +36,65 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
-class AuthoringFixture : public ::testing::Test {
- public:
-  static QByteArray Png(const QSize& size) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes;
-  }
-
+class AuthoringFixture : public ReaderFixture {
  protected:
   void SetUp() override {
-    AppObject().settings = Settings();
-    Settings& s = settings();
-    s.ProgramFolder = book.folder();
-    s.BookFileName = QStringLiteral("Book");
-    s.VLFBookFlag = true;
-    s.VLFFileName = QStringLiteral("Book.vlf");
-    s.VLFBookFile = book.folder().Child(QStringLiteral("Book.vlf"));
-    s.PageLoc = QStringLiteral("Local");
-    QDir(book.path()).mkpath(QStringLiteral("Book"));
-    pages = std::make_unique<Pages>();
-    pages->lbTitles.AddRow(QStringLiteral("Book.vlf"));
+    ReaderFixture::SetUp();
+    SingleFileBook();
+    OpenWindow().lbTitles.AddRow(QStringLiteral("Book.vlf"));
     pages->CurPage = 4;
   }
-  void TearDown() override { pages.reset(); }
+  void TearDown() override {
+    editor.reset();
+    ReaderFixture::TearDown();
+  }
 
-  Pages& p() { return *pages; }
   // The hot-list window of authoring mode (made, and its open event run, on first use).
   HotList& list() {
     settings().AuthoringMode = true;
     return p().authoring().HotListWindow();
   }
+  // Authoring mode switched on over page 4 of a 20-page book, the page drawn and its
+  // hotspot file holding hotspots; startedByTool tells whether the authoring tool started
+  // the reader (the link-kind picker serves only a reader it did not start).
+  void AuthoringOnPage(const QByteArray& hotspots = "HOT|10|10|50|20|12.pag||\r\n", bool startedByTool = false) {
+    book.WriteConfig(QStringLiteral("TITLE|Fixture\r\nLASTPAGE|20\r\n"));
+    book.WriteBookFile(QStringLiteral("page4.pag"), Png(QSize(600, 800)));
+    book.WriteBookFile(QStringLiteral("page4.dat"), hotspots);
+    Settings& s = settings();
+    s.LoadDATFlag = true;
+    s.VLPLaunched = startedByTool;
+    p().LastPage = 20;
+    p().authoring().SwitchbtnProcess();
+    ASSERT_TRUE(s.AuthoringMode);
+  }
+  // Every kind of link the hot-link editor can offer switched on.
+  static void AllLinkKindsOn() {
+    Settings& s = settings();
+    s.conf_Title = QStringLiteral("Fixture");
+    for (QString* v : {&s.conf_VLRHOT_CopyFile, &s.conf_VLRHOT_GoPage, &s.conf_VLRHOT_Web, &s.conf_VLRHOT_VideoFloating,
+                       &s.conf_VLRHOT_YouTube, &s.conf_VLRHOT_VideoIP, &s.conf_VLRHOT_Sound, &s.conf_VLRHOT_FlashFloating,
+                       &s.conf_VLRHOT_PT, &s.conf_VLRHOT_Image, &s.conf_VLRHOT_WRF, &s.conf_VLRHOT_Msg,
+                       &s.conf_VLRHOT_SecondaryVLP, &s.conf_VLRHOT_QCA, &s.conf_VLRHOT_QCB, &s.conf_VLRHOT_QCC,
+                       &s.conf_VLRHOT_QCM, &s.conf_VLRHOT_IPW, &s.conf_VLRHOT_Def, &s.conf_VLRHOT_KeyTerms,
+                       &s.conf_VLRHOT_Stamps})
+      *v = QStringLiteral("ON");
+  }
+  // A new hot-link editor over the window, its open event run.
+  GetLinkVLF& OpenEditor() {
+    editor.reset();
+    editor = std::make_unique<GetLinkVLF>(p(), &p());
+    editor->Event_Open();
+    return *editor;
+  }
 
-  QString bookPath(const QString& name) const { return book.path() + QStringLiteral("/Book/") + name; }
-  QByteArray ReadBookFile(const QString& name) const {
-    QFile f(bookPath(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-  }
-  QByteArray BookBytes() const {
-    QFile f(book.path() + QStringLiteral("/Book.vlf"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
+  QByteArray ReadBookFile(const QString& name) const { return Bytes(BookPath(name), "<missing>"); }
+  QByteArray BookBytes() const { return Bytes(Path(QStringLiteral("Book.vlf"))); }
   // The deciphered text of the book file as it stands.
   QString BookText() const {
     return QString::fromUtf8(
         Decrypt(platform::DecodeBase64(BookBytes()), keys::SingleFileBookPassword(QStringLiteral("Book.vlf")), 0));
   }
-  QStringList MessageTexts() const {
-    QStringList texts;
-    for (const auto& m : host.host.messages) texts << m.text;
-    return texts;
-  }
 
-  platform::ScopedHost host;
-  BookFixture book;
-  std::unique_ptr<Pages> pages;
+  std::unique_ptr<GetLinkVLF> editor;
 };

@@ -26,28 +26,13 @@ class EditorInput : public AuthoringFixture {
  protected:
   void SetUp() override {
     AuthoringFixture::SetUp();
-    Settings& s = settings();
-    s.conf_Title = QStringLiteral("Fixture");
-    for (QString* v : {&s.conf_VLRHOT_CopyFile, &s.conf_VLRHOT_GoPage, &s.conf_VLRHOT_Web, &s.conf_VLRHOT_VideoFloating,
-                       &s.conf_VLRHOT_YouTube, &s.conf_VLRHOT_VideoIP, &s.conf_VLRHOT_Sound, &s.conf_VLRHOT_FlashFloating,
-                       &s.conf_VLRHOT_PT, &s.conf_VLRHOT_Image, &s.conf_VLRHOT_WRF, &s.conf_VLRHOT_Msg,
-                       &s.conf_VLRHOT_SecondaryVLP, &s.conf_VLRHOT_QCA, &s.conf_VLRHOT_QCB, &s.conf_VLRHOT_QCC,
-                       &s.conf_VLRHOT_QCM, &s.conf_VLRHOT_IPW, &s.conf_VLRHOT_Def, &s.conf_VLRHOT_KeyTerms,
-                       &s.conf_VLRHOT_Stamps})
-      *v = QStringLiteral("ON");
-    s.KeyTermsLoadedFlag = true;
+    AllLinkKindsOn();
+    settings().KeyTermsLoadedFlag = true;
     host.host.messages.clear();
-  }
-  void TearDown() override {
-    editor.reset();
-    AuthoringFixture::TearDown();
   }
   // The editor, opened and shown as the author sees it.
   GetLinkVLF& Open() {
-    editor.reset();
-    editor = std::make_unique<GetLinkVLF>(p(), &p());
-    editor->Event_Open();
-    editor->show();
+    OpenEditor().show();
     editor->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     return *editor;
@@ -64,7 +49,6 @@ class EditorInput : public AuthoringFixture {
       if (editor->KindOfControl(c) == kind) return c;
     return nullptr;
   }
-  std::unique_ptr<GetLinkVLF> editor;
 };
 
 TEST_F(EditorInput, ARowPickedFromEachListWithTheMouseOrTheKeysIsWhatContinueHandsBack) {
@@ -255,15 +239,7 @@ class PageMouse : public AuthoringFixture {
  protected:
   void SetUp() override {
     AuthoringFixture::SetUp();
-    book.WriteConfig(QStringLiteral("TITLE|Fixture\r\nLASTPAGE|20\r\n"));
-    book.WriteBookFile(QStringLiteral("page4.pag"), Png(QSize(600, 800)));
-    book.WriteBookFile(QStringLiteral("page4.dat"), "HOT|10|10|50|20|12.pag||\r\n");
-    Settings& s = settings();
-    s.LoadDATFlag = true;
-    s.VLPLaunched = false;
-    p().LastPage = 20;
-    p().authoring().SwitchbtnProcess();
-    ASSERT_TRUE(s.AuthoringMode);
+    AuthoringOnPage();
     p().authoring().AnswerLinkDialog = [this](GetLink& g) {
       ++asked;
       g.efLink->clear();

@@ -51,7 +51,7 @@ TEST_F(AuthoringWritesOnlyEdits, SwitchingTheModeOnAndOffWritesNothing) {
   EXPECT_EQ(BookBytes(), bookBefore);
   EXPECT_EQ(ReadBookFile(QStringLiteral("page9.dat")), kPage9);
   EXPECT_EQ(ReadBookFile(QStringLiteral("page12.dat")), page12);
-  EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(AuthoringWritesOnlyEdits, OneEditedRecordChangesThatRecordAlone) {

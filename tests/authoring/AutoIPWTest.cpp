@@ -53,7 +53,7 @@ class AutoIPWRun : public AuthoringFixture {
     book.WriteBookFile(QStringLiteral("page4.dat"), "HOT|10|10|50|20|12.pag||\r\n");
     for (const char* f : {"page3.htm", "Page4.HTM", "page12.htm", "page5.html", "index.htm", "page0.htm", "page99.htm"})
       book.WriteBookFile(QString::fromLatin1(f), "<html></html>", QStringLiteral("Book/HTML"));
-    QDir(bookPath("HTML")).mkpath(QStringLiteral("page6.htm"));
+    QDir(BookPath("HTML")).mkpath(QStringLiteral("page6.htm"));
     book.WriteBookFile(QStringLiteral("ipw.txt"), "780|980", QStringLiteral("Book/HTML"));
     p().LastPage = 20;
     p().CoverWidth = 850;
@@ -68,10 +68,10 @@ TEST_F(AutoIPWRun, EveryMatchingPageGetsOneBoxAndASecondRunAddsNothing) {
   EXPECT_EQ(tool.tfWidth->text(), QStringLiteral("800"));
   EXPECT_EQ(tool.tfHeight->text(), QStringLiteral("1050"));
   tool.pbAutoAdd_Action();  // no file chosen yet
-  EXPECT_EQ(MessageTexts(), QStringList{"Select an HTML file first."});
+  EXPECT_EQ(Texts(), QStringList{"Select an HTML file first."});
 
   host.host.messages.clear();
-  host.host.openFileAnswers = {bookPath("HTML/page12.htm")};
+  host.host.openFileAnswers = {BookPath("HTML/page12.htm")};
   tool.pbSelectFirstPage_Action();
   EXPECT_EQ(tool.PageFileName, QStringLiteral("page"));
   EXPECT_EQ(tool.PageExtension, QStringLiteral(".htm"));
@@ -81,7 +81,7 @@ TEST_F(AutoIPWRun, EveryMatchingPageGetsOneBoxAndASecondRunAddsNothing) {
   settings().HotLinkText = QStringLiteral("stale.mov");
   tool.pbAutoAdd_Action();
   EXPECT_EQ(tool.AddedRows, 3);
-  EXPECT_EQ(MessageTexts(), QStringList{"All HTML page files have been added to the matching pages of this project.\n"
+  EXPECT_EQ(Texts(), QStringList{"All HTML page files have been added to the matching pages of this project.\n"
                                         "Exit HotLink mode to preview."});
   EXPECT_EQ(ReadBookFile("page4.dat"), QByteArray("HOT|10|10|50|20|12.pag||\r\nKEY|0|0|9|9|||\r\n"
                                                  "IPVB|25|25|780|980|HTML\\Page4.HTM|AutoIPW|\r\n"));
@@ -90,7 +90,7 @@ TEST_F(AutoIPWRun, EveryMatchingPageGetsOneBoxAndASecondRunAddsNothing) {
   EXPECT_EQ(ReadBookFile("page20.dat"), QByteArray("<missing>"));  // page99 is beyond the book
   EXPECT_EQ(settings().HotLinkType, 7);
   EXPECT_EQ(settings().HotLinkText, QStringLiteral("stale.mov"));
-  EXPECT_FALSE(QFile::exists(bookPath("stale.ipv")));  // the writer never saw another hotspot's link
+  EXPECT_FALSE(QFile::exists(BookPath("stale.ipv")));  // the writer never saw another hotspot's link
 
   host.host.messages.clear();
   tool.pbAutoAdd_Action();

@@ -110,7 +110,7 @@ TEST_F(BookSettingsWindow, ABookThatDoesNotReadAsAConfigurationIsNeverWrittenOve
 TEST_F(BookSettingsWindow, AMissingBookIsReportedOnceAndNothingIsWritten) {
   QFile::remove(book.path() + QStringLiteral("/Book.vlf"));
   HotList& w = list();
-  EXPECT_EQ(MessageTexts(), QStringList{"Bailed out of LoadDat"});
+  EXPECT_EQ(Texts(), QStringList{"Bailed out of LoadDat"});
   EXPECT_EQ(chapters().rowCount(), 0);
   EXPECT_EQ(w.efFMPages->text(), QStringLiteral("0"));
   EXPECT_FALSE(settings().LoadDATFlag);

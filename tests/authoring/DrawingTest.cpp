@@ -19,16 +19,7 @@ class Drawing : public AuthoringFixture {
  protected:
   void SetUp() override {
     AuthoringFixture::SetUp();
-    book.WriteConfig(QStringLiteral("TITLE|Fixture\r\nLASTPAGE|20\r\n"));
-    book.WriteBookFile(QStringLiteral("page4.pag"), Png(QSize(600, 800)));
-    book.WriteBookFile(QStringLiteral("page4.dat"), "HOT|10|10|50|20|12.pag||\r\n");
-    Settings& s = settings();
-    s.LoadDATFlag = true;
-    // The link-kind picker serves a reader that the authoring tool did not start.
-    s.VLPLaunched = false;
-    p().LastPage = 20;
-    p().authoring().SwitchbtnProcess();
-    ASSERT_TRUE(s.AuthoringMode);
+    AuthoringOnPage();
     host.host.messages.clear();
   }
   HotListTable& rows() { return *list().lbHot; }

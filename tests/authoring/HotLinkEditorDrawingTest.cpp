@@ -17,15 +17,7 @@ class EditorDrawing : public AuthoringFixture {
  protected:
   void SetUp() override {
     AuthoringFixture::SetUp();
-    book.WriteConfig(QStringLiteral("TITLE|Fixture\r\nLASTPAGE|20\r\n"));
-    book.WriteBookFile(QStringLiteral("page4.pag"), Png(QSize(600, 800)));
-    book.WriteBookFile(QStringLiteral("page4.dat"), "");
-    Settings& s = settings();
-    s.LoadDATFlag = true;
-    s.VLPLaunched = true;
-    p().LastPage = 20;
-    p().authoring().SwitchbtnProcess();
-    ASSERT_TRUE(s.AuthoringMode);
+    AuthoringOnPage("", true);
     // The picker must not open for a reader started by the authoring tool.
     p().authoring().AnswerLinkDialog = [](GetLink&) { ADD_FAILURE() << "the link-kind picker opened"; };
   }
@@ -116,7 +108,7 @@ TEST_F(EditorDrawing, WhatTheEditorHandsBackIsSavedAndReadBackAsTheLinkAClickRun
 TEST_F(EditorDrawing, AStampedHotspotIsSavedWithThePicturesSizeOnceOnRelease) {
   QImage star(24, 18, QImage::Format_ARGB32);
   star.fill(Qt::yellow);
-  ASSERT_TRUE(star.save(bookPath(QStringLiteral("star.png")), "PNG"));
+  ASSERT_TRUE(star.save(BookPath(QStringLiteral("star.png")), "PNG"));
   AnswerHotLinkEditor = [](GetLinkVLF& g) {
     g.SelectKind(1);
     g.efLinkGotPage->setText("12");

@@ -22,34 +22,14 @@ class HotLinkEditor : public AuthoringFixture {
     AuthoringFixture::SetUp();
     host.host.messages.clear();
   }
-  void TearDown() override {
-    editor.reset();
-    AuthoringFixture::TearDown();
-  }
-  GetLinkVLF& Open() {
-    editor.reset();
-    editor = std::make_unique<GetLinkVLF>(p(), &p());
-    editor->Event_Open();
-    return *editor;
-  }
-  void AllOn() {
-    Settings& s = settings();
-    s.conf_Title = QStringLiteral("Fixture");
-    for (QString* v : {&s.conf_VLRHOT_CopyFile, &s.conf_VLRHOT_GoPage, &s.conf_VLRHOT_Web, &s.conf_VLRHOT_VideoFloating,
-                       &s.conf_VLRHOT_YouTube, &s.conf_VLRHOT_VideoIP, &s.conf_VLRHOT_Sound, &s.conf_VLRHOT_FlashFloating,
-                       &s.conf_VLRHOT_PT, &s.conf_VLRHOT_Image, &s.conf_VLRHOT_WRF, &s.conf_VLRHOT_Msg,
-                       &s.conf_VLRHOT_SecondaryVLP, &s.conf_VLRHOT_QCA, &s.conf_VLRHOT_QCB, &s.conf_VLRHOT_QCC,
-                       &s.conf_VLRHOT_QCM, &s.conf_VLRHOT_IPW, &s.conf_VLRHOT_Def, &s.conf_VLRHOT_KeyTerms,
-                       &s.conf_VLRHOT_Stamps})
-      *v = QStringLiteral("ON");
-  }
+  GetLinkVLF& Open() { return OpenEditor(); }
+  static void AllOn() { AllLinkKindsOn(); }
   QList<int> Offered() const {
     QList<int> kinds;
     for (int k = 0; k < GetLinkVLF::kKinds; ++k)
       if (!editor->rbLinkType[k]->isHidden()) kinds << k;
     return kinds;
   }
-  std::unique_ptr<GetLinkVLF> editor;
 };
 
 TEST_F(HotLinkEditor, TheBooksSwitchesDecideTheRowsAndTheRowsStackWithoutGaps) {
@@ -261,7 +241,7 @@ TEST_F(HotLinkEditor, ConfirmingHandsBackTheComposedLinkAndClosingKeepsTheSecond
   bar.efWRF_Term->setText("a|b");
   bar.pbOK->click();
   EXPECT_EQ(bar.result(), 0);
-  EXPECT_EQ(MessageTexts().last(), "A HotLink cannot hold \"|\" or a line break.");
+  EXPECT_EQ(Texts().last(), "A HotLink cannot hold \"|\" or a line break.");
 }
 
 TEST_F(HotLinkEditor, BrowsingBringsEveryFileIntoTheBookFolder) {
@@ -301,7 +281,7 @@ TEST_F(HotLinkEditor, BrowsingBringsEveryFileIntoTheBookFolder) {
   host.host.openFileAnswers = {outside.path() + "/a|b.wav"};
   g.pbBrowse_Action(0);
   EXPECT_TRUE(g.cbxSelectWav->currentText().isEmpty());
-  EXPECT_FALSE(QFile::exists(bookPath("a|b.wav")));
+  EXPECT_FALSE(QFile::exists(BookPath("a|b.wav")));
   g.efCopyFile->setText("kept.txt");
   g.pbBrowse_Action(9);
   EXPECT_EQ(g.efCopyFile->text(), "kept.txt");
@@ -315,20 +295,20 @@ TEST_F(HotLinkEditor, BrowsingBringsEveryFileIntoTheBookFolder) {
   EXPECT_EQ(g.cbxSelectVideo->currentText(), "Talk.MP3a");
 
   // A local page below the book folder is linked where it lies; one elsewhere is copied.
-  make(bookPath("extras/intro.htm"), "<p>");
+  make(BookPath("extras/intro.htm"), "<p>");
   host.host.messages.clear();
-  host.host.openFileAnswers = {bookPath("extras/intro.htm")};
+  host.host.openFileAnswers = {BookPath("extras/intro.htm")};
   g.pbBrowserLocal_Action();
   EXPECT_EQ(g.efWebLink->text(), "extras\\intro.htm");
   EXPECT_EQ(g.LinkType, 3);
-  EXPECT_TRUE(MessageTexts().last().startsWith("The file extras\\intro.htm is being referenced from: extras\\intro.htm"));
+  EXPECT_TRUE(Texts().last().startsWith("The file extras\\intro.htm is being referenced from: extras\\intro.htm"));
   make(outside.path() + "/page.html", "<p>");
   host.host.openFileAnswers = {outside.path() + "/page.html"};
   g.pbBrowseLocalIPW_Action();
   EXPECT_EQ(g.efIPW->text(), "page.html");
   EXPECT_EQ(g.efWebLink->text(), "extras\\intro.htm");
   EXPECT_EQ(ReadBookFile("page.html"), "<p>");
-  EXPECT_TRUE(MessageTexts().last().startsWith("The file page.html has been copied to the project folder.\n"));
+  EXPECT_TRUE(Texts().last().startsWith("The file page.html has been copied to the project folder.\n"));
 
   // The Web button opens only web addresses.
   host.host.openedUrls.clear();
@@ -353,7 +333,7 @@ TEST_F(HotLinkEditor, ChosenFilesArriveWholeWhereTheLinkLeadsOrTheAuthorHears) {
     f.write(bytes);
   };
   auto at = [&](const QString& rel) {
-    return rel.startsWith("Book/") ? bookPath(rel.mid(5)) : outside.path() + "/" + rel.mid(8);
+    return rel.startsWith("Book/") ? BookPath(rel.mid(5)) : outside.path() + "/" + rel.mid(8);
   };
   for (const char* f : {"Book/index.htm", "Book/a/index.htm", "Book/a/b/index.htm", "Book/a/b/c/index.htm",
                         "outside/Clip.mov", "outside/page.shtml", "outside/pic.png", "Book/top.mp4"})
@@ -395,7 +375,7 @@ TEST_F(HotLinkEditor, ChosenFilesArriveWholeWhereTheLinkLeadsOrTheAuthorHears) {
   EXPECT_EQ(ReadBookFile("a/index.htm"), "content of Book/a/index.htm");
 
   // With the archive, media go into it under every chooser and not into the book folder.
-  QFile::remove(bookPath("Clip.mov"));
+  QFile::remove(BookPath("Clip.mov"));
   s.TitleID = "BIO101";
   s.MediaDatExists = true;
   QDir(book.path()).mkpath("BIO101");
@@ -407,7 +387,7 @@ TEST_F(HotLinkEditor, ChosenFilesArriveWholeWhereTheLinkLeadsOrTheAuthorHears) {
     host.host.openFileAnswers = {at("outside/Clip.mov")};
     g.LinkType = 3;
     EXPECT_EQ((g.*browse)(QString(), QString()), "Clip.mov");
-    EXPECT_FALSE(QFile::exists(bookPath("Clip.mov")));
+    EXPECT_FALSE(QFile::exists(BookPath("Clip.mov")));
   }
   {
     platform::Volume v;
@@ -421,15 +401,15 @@ TEST_F(HotLinkEditor, ChosenFilesArriveWholeWhereTheLinkLeadsOrTheAuthorHears) {
   host.host.openFileAnswers = {at("outside/Clip.mov")};
   g.LinkType = 4;
   EXPECT_TRUE(g.BrowseMedia(QString(), QString()).isEmpty());
-  ASSERT_EQ(MessageTexts().size(), 1);
-  EXPECT_TRUE(MessageTexts().first().startsWith("Cannot write ")) << MessageTexts().first().toStdString();
+  ASSERT_EQ(Texts().size(), 1);
+  EXPECT_TRUE(Texts().first().startsWith("Cannot write ")) << Texts().first().toStdString();
 }
 
 TEST_F(HotLinkEditor, TheStampPickerOffersTheBooksOwnPicturesOnly) {
   for (const char* name : {"logo.PNG", "photo.jpeg", "photo2.jpg", "anim.gif", "notes.txt", "._logo.png", "cover.png",
                            "BtnNext.png", "btnnext2.png"})
     book.WriteBookFile(QString::fromLatin1(name), "x");
-  QDir(bookPath("")).mkpath("sub");
+  QDir(BookPath("")).mkpath("sub");
   book.WriteBookFile("sub/inner.png", "x");
   GetLinkVLF& g = Open();
   for (int press = 0; press < 2; ++press) {
@@ -539,7 +519,7 @@ TEST_F(HotLinkEditor, TheVideoCaptureWritesAWrapperPageOnlyForAPlayerOfTheSite) 
   EXPECT_TRUE(page.contains("src=\"http://www.youtube.com/embed/abc\""));
   EXPECT_FALSE(page.endsWith('\n'));
   EXPECT_EQ(host.host.openedUrls.last(), QUrl("http://" + s.VideoSiteHost));
-  EXPECT_EQ(MessageTexts().last(), "YouTube video successfully selected!\n\nYou may now close the browser window.");
+  EXPECT_EQ(Texts().last(), "YouTube video successfully selected!\n\nYou may now close the browser window.");
 
   // A player of another site writes nothing.
   QTimer::singleShot(0, &g, [&] {
@@ -547,11 +527,11 @@ TEST_F(HotLinkEditor, TheVideoCaptureWritesAWrapperPageOnlyForAPlayerOfTheSite) 
     g.ClipTimer_Action();
   });
   g.pbBrowse_Action(7);
-  EXPECT_FALSE(QFile::exists(bookPath("yt2.htm")));
+  EXPECT_FALSE(QFile::exists(BookPath("yt2.htm")));
   // Another kind ends the wait: nothing written, the button usable again, the timer off.
   QTimer::singleShot(0, &g, [&] { g.SelectKind(26); });
   g.pbBrowse_Action(7);
-  EXPECT_FALSE(QFile::exists(bookPath("yt2.htm")));
+  EXPECT_FALSE(QFile::exists(BookPath("yt2.htm")));
   EXPECT_TRUE(g.pbBrowse[7]->isEnabled());
   EXPECT_EQ(g.ClipTimer->Mode(), 0);
   EXPECT_TRUE(g.cbxYouTube->currentText().isEmpty());
@@ -559,7 +539,7 @@ TEST_F(HotLinkEditor, TheVideoCaptureWritesAWrapperPageOnlyForAPlayerOfTheSite) 
   QTimer::singleShot(0, &g, [&] { g.pbCancel->click(); });
   g.pbBrowse_Action(7);
   EXPECT_EQ(g.result(), QDialog::Rejected);
-  EXPECT_FALSE(QFile::exists(bookPath("yt2.htm")));
+  EXPECT_FALSE(QFile::exists(BookPath("yt2.htm")));
 }
 
 

@@ -130,7 +130,7 @@ TEST_F(HotListWindow, LeavingAnInPlaceBoxRowRewritesItsLinkFile) {
 
   // A stamp left from an earlier hot link does not spread to the edited row.
   p().CurStampFile = QStringLiteral("stale.png");
-  QFile::setPermissions(bookPath("clip.ipv"), QFileDevice::ReadOwner);  // locked: replaced all the same
+  QFile::setPermissions(BookPath("clip.ipv"), QFileDevice::ReadOwner);  // locked: replaced all the same
   rows().SetCell(2, 6, QStringLiteral("anim.kts"));
   w.lbHot_CellLostFocus(2, 6);
   EXPECT_EQ(ReadBookFile("anim.ips"), QByteArray("IPS|12|5|320|240|anim.kts|"));

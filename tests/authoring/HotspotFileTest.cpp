@@ -64,11 +64,11 @@ TEST_F(HotspotFile, EveryRecordKindIsWrittenAndThePageDisplayReadsItBack) {
 TEST_F(HotspotFile, AnEmptyListLeavesNoFileAndUntypedRowsAreNotWritten) {
   Row({"HOT", "1", "2", "3", "4", "5.pag", ""});
   ASSERT_TRUE(list().SaveHotListData());
-  ASSERT_TRUE(QFile::exists(bookPath("page4.dat")));
+  ASSERT_TRUE(QFile::exists(BookPath("page4.dat")));
   rows().SetCell(0, 1, QString());  // a row whose type was never chosen
   Row({"", "9", "9", "9", "9", "manual", ""});
   EXPECT_TRUE(list().SaveHotListData());
-  EXPECT_FALSE(QFile::exists(bookPath("page4.dat")));
+  EXPECT_FALSE(QFile::exists(BookPath("page4.dat")));
   EXPECT_TRUE(list().SaveHotListData());  // nothing to delete the second time
   EXPECT_TRUE(host.host.messages.isEmpty());
 }
@@ -78,8 +78,8 @@ TEST_F(HotspotFile, PictureStampsGiveTheirRowsThePictureSize) {
   {
     QImage img(33, 21, QImage::Format_RGB32);
     img.fill(Qt::red);
-    img.save(bookPath("photo.JPEG"), "JPEG");
-    img.save(bookPath("photo.jpe"), "JPEG");
+    img.save(BookPath("photo.JPEG"), "JPEG");
+    img.save(BookPath("photo.jpe"), "JPEG");
   }
   book.WriteBookFile("badge.png", Png(QSize(196, 26)));
   book.WriteBookFile("broken.png", "not a picture");
@@ -103,14 +103,14 @@ TEST_F(HotspotFile, TheVolumeTakesTheRecordsAndThePackedFileRefusesThem) {
   p().BulkDAT = true;
   Row({"HOT", "1", "2", "3", "4", "5.pag", ""});
   EXPECT_FALSE(list().SaveHotListData());
-  EXPECT_EQ(MessageTexts(), QStringList{"Saving updated .DAT files not supported if editing using .dtx file!"});
-  EXPECT_FALSE(QFile::exists(bookPath("page4.dat")));
+  EXPECT_EQ(Texts(), QStringList{"Saving updated .DAT files not supported if editing using .dtx file!"});
+  EXPECT_FALSE(QFile::exists(BookPath("page4.dat")));
 
   // With the volume as well, the volume is written and nothing is said.
   host.host.messages.clear();
   Settings& s = settings();
   s.HotLinksFileExists = true;
-  s.HotLinksFile = platform::FolderItem(bookPath("Hotlinks.dat"));
+  s.HotLinksFile = platform::FolderItem(BookPath("Hotlinks.dat"));
   s.HotSpotPageName = QStringLiteral("page4.dat");
   {
     platform::Volume v;

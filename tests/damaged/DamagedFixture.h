@@ -5,28 +5,19 @@
 // and every regular file of the book and the per-user folders can be compared byte for
 // byte with what it held before.
 
-#include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include <sys/stat.h>
 
-#include "BookFixture.h"
-#include "app/App.h"
+#include "ReaderFixture.h"
 #include "app/BuiltInKeys.h"
 #include "app/CipherTable.h"
 #include "platform/Base64Forms.h"
-#include "platform/ScriptedHost.h"
 #include "platform/SpecialFolders.h"
 #include "study/Notes.h"
-#include "window/Pages.h"
 
 enum class Damage { Fifo, Folder, Empty, Cut, Random, OverCeiling };
 
@@ -42,42 +33,22 @@ inline const char* DamageName(Damage d) {
   return "?";
 }
 
-class DamagedFixture : public ::testing::Test {
+class DamagedFixture : public ReaderFixture {
  protected:
   void SetUp() override {
-    AppObject().settings = Settings();
-    Settings& s = settings();
-    s.ProgramFolder = book.folder();
-    s.BookFileName = QStringLiteral("Book");
-    s.VLFFileName = QStringLiteral("Book.vlf");
-    s.VLFBookFile = platform::FolderItem(book.path() + QStringLiteral("/Book.vlf"));
-    s.PageLoc = QStringLiteral("Local");
-    s.VLFBookFlag = true;
-    s.TitleID = QStringLiteral("GEO");
-    s.PrefsFolderWritable = true;
-    s.DocsFolderWritable = true;
-    s.FolderRightsChecked = true;
-    QDir(book.path()).mkpath(QStringLiteral("Book"));
+    ReaderFixture::SetUp();
     QDir(book.path()).mkpath(QStringLiteral("GEO"));
     QDir().mkpath(platform::PreferencesFolder().Path());
     QDir().mkpath(platform::DocumentsFolder().Path());
-    pages = std::make_unique<Pages>();
-    pages->mp->setVisible(false);
+    SingleFileBook(QStringLiteral("GEO"));
+    UserFoldersWritable();
+    OpenWindow().mp->setVisible(false);
   }
   void TearDown() override {
     if (Notes* n = OpenNotesWindow()) n->CloseForShutdown();
-    pages.reset();
+    ReaderFixture::TearDown();
   }
 
-  Pages& p() { return *pages; }
-  platform::ScriptedHost& h() { return host.host; }
-
-  static void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-  }
   static QByteArray Enciphered(const QByteArray& plain, const QByteArray& password) {
     return platform::EncodeBase64Line(Encrypt(plain, password, 0));
   }
@@ -128,8 +99,4 @@ class DamagedFixture : public ::testing::Test {
     }
     return files;
   }
-
-  BookFixture book;
-  platform::ScopedHost host;
-  std::unique_ptr<Pages> pages;
 };

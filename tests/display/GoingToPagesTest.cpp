@@ -62,7 +62,7 @@ TEST_F(GoingToPages, APageFieldEntryRemembersWhereTheReaderStood) {
   p().authoring().HotListWindow().lbHot->AddRow({"1", "KEY", "0", "0", "9", "9", "", ""});
   Enter(QStringLiteral("  "));
   EXPECT_EQ(p().JumpBackPage, 0);
-  QFile saved(bookPath(QStringLiteral("page%1.dat").arg(p().CurPage)));
+  QFile saved(BookPath(QStringLiteral("page%1.dat").arg(p().CurPage)));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), QByteArray("KEY|0|0|9|9|||\r\n"));
 }

@@ -74,8 +74,8 @@ TEST_F(HostileBookNames, ABookNameOfDotsNamesNoFolderAndPicturesDoNotFollowLinks
   WriteBookFile(QStringLiteral("cover.png"), Png(QSize(768, 994), Qt::darkGreen));
   // The next-page picture is a link out of the book; the go-back one a link inside it.
   Put(Outside(QStringLiteral("secret.png")), Png(QSize(79, 22), Qt::red));
-  ASSERT_TRUE(QFile::link(Outside(QStringLiteral("secret.png")), bookPath(QStringLiteral("btnNext.png"))));
-  ASSERT_TRUE(QFile::link(bookPath(QStringLiteral("inside.png")), bookPath(QStringLiteral("btnGoBack.png"))));
+  ASSERT_TRUE(QFile::link(Outside(QStringLiteral("secret.png")), BookPath(QStringLiteral("btnNext.png"))));
+  ASSERT_TRUE(QFile::link(BookPath(QStringLiteral("inside.png")), BookPath(QStringLiteral("btnGoBack.png"))));
   p().btnNext->resize(11, 22);
   d().CheckScreenRes();
   d().LoadGraphics();

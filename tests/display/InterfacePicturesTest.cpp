@@ -95,7 +95,7 @@ TEST_F(InterfacePictures, AWebBookFetchesOnlyThePicturesItMustAlwaysRead) {
   server.ServeFolder(QStringLiteral("/b/"), dir.path() + QStringLiteral("/served"));
   settings().PageLoc = server.Url(QStringLiteral("/b/"));
   settings().TempFolderWritable = true;
-  QFile::remove(bookPath(QStringLiteral("btnNext.png")));
+  QFile::remove(BookPath(QStringLiteral("btnNext.png")));
   d().CheckScreenRes();
   d().LoadGraphics();
   EXPECT_EQ(server.Requests(QStringLiteral("/b/cover.png")), 1);
@@ -103,7 +103,7 @@ TEST_F(InterfacePictures, AWebBookFetchesOnlyThePicturesItMustAlwaysRead) {
   EXPECT_EQ(server.Requests(QStringLiteral("/b/btnNotes.png")), 0);
   EXPECT_EQ(p().CoverWidth, 700);
   EXPECT_EQ(p().btnNext->width(), 700);
-  EXPECT_TRUE(QFile::exists(bookPath(QStringLiteral("cover.png"))));
+  EXPECT_TRUE(QFile::exists(BookPath(QStringLiteral("cover.png"))));
 }
 
 class TitleList : public DisplayFixture {};

@@ -166,7 +166,7 @@ TEST_F(PageLoading, APackedStorePageIsDrawnAtTheCoverSizeTimesTheZoom) {
   WriteBookFile(QStringLiteral("Book.zra"),
                 pagestore::PackRecords({Png(QSize(300, 400), Qt::red), Png(QSize(600, 800), Qt::blue)}, false));
   p().BulkPages = true;
-  p().BulkPageFile = platform::FolderItem(bookPath(QStringLiteral("Book.zra")));
+  p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
   p().CoverWidth = 300;
   p().CoverHeight = 400;
   p().LastPage = 3;
@@ -188,7 +188,7 @@ TEST_F(PageLoading, ZoomSwitchesToTheDoubleSizeStoreAndBackToTheBooksOwn) {
   WriteBookFile(QStringLiteral("Book.zra"), pagestore::PackRecords({Png(QSize(300, 400), Qt::red)}, false));
   WriteBookFile(QStringLiteral("Book@2.zrs"), pagestore::PackRecords({Png(QSize(600, 800), Qt::blue)}, false));
   p().BulkPages = true;
-  p().BulkPageFile = platform::FolderItem(bookPath(QStringLiteral("Book.zra")));
+  p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
   p().CoverWidth = 300;
   p().CoverHeight = 400;
   p().LastPage = 1;
@@ -226,10 +226,10 @@ TEST_F(PageLoading, APackedRecordThatIsNoPictureAndADamagedZoomStoreAreTold) {
   WriteBookFile(QStringLiteral("Book.zra"),
                 pagestore::PackRecords({Png(QSize(300, 400), Qt::red), QByteArray(5000, 'x')}, false));
   WriteBookFile(QStringLiteral("Book@2.zrs"), QByteArray("\x01\x02 no store at all"));
-  const QString store = platform::FolderItem(bookPath(QStringLiteral("Book.zra"))).AbsolutePath();
-  const QString zoom = platform::FolderItem(bookPath(QStringLiteral("Book@2.zrs"))).AbsolutePath();
+  const QString store = platform::FolderItem(BookPath(QStringLiteral("Book.zra"))).AbsolutePath();
+  const QString zoom = platform::FolderItem(BookPath(QStringLiteral("Book@2.zrs"))).AbsolutePath();
   p().BulkPages = true;
-  p().BulkPageFile = platform::FolderItem(bookPath(QStringLiteral("Book.zra")));
+  p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
   p().CoverWidth = 300;
   p().CoverHeight = 400;
   p().LastPage = 2;
@@ -312,7 +312,7 @@ TEST_F(Stamps, EachStampIsScaledOntoItsRectangleAndOnlyBookPicturesAreDrawn) {
   WriteBookFile(QStringLiteral("star.GIF"), png);  // a PNG under another name still decodes
   WriteBookFile(QStringLiteral("star.bmp"), png);
   QDir(dir.path()).mkpath(QStringLiteral("outside"));
-  QFile::copy(bookPath(QStringLiteral("star.png")), dir.path() + QStringLiteral("/outside/x.png"));
+  QFile::copy(BookPath(QStringLiteral("star.png")), dir.path() + QStringLiteral("/outside/x.png"));
 
   settings().ZoomSetting = 2;
   p().StampArray = {QStringLiteral("|HOT|10|20|30|40|x.pag|star.png")};
@@ -361,7 +361,7 @@ TEST_F(WebBook, APageIsFetchedIntoTheCacheOnceAndAFailedFetchLeavesNothing) {
   d().LoadPage();
   EXPECT_EQ(PageColourAt(400, 160), ServedColourAt(3, 400, 160));
   EXPECT_EQ(p().Page->Backdrop.size(), QSize(768, 994));
-  EXPECT_TRUE(QFile::exists(bookPath(QStringLiteral("page3.pag"))));
+  EXPECT_TRUE(QFile::exists(BookPath(QStringLiteral("page3.pag"))));
   EXPECT_EQ(server.Requests(QStringLiteral("/book/page3.pag")), 1);
   // Keyboard polling and the navigation come back after the fetch.
   EXPECT_TRUE(p().PollTimer->Enabled());
@@ -380,7 +380,7 @@ TEST_F(WebBook, APageIsFetchedIntoTheCacheOnceAndAFailedFetchLeavesNothing) {
   // The server has no page 13: its error page is not kept as the page.
   p().CurPage = 13;
   d().LoadPage();
-  EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("page13.pag"))));
+  EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("page13.pag"))));
   ASSERT_EQ(host.host.messages.size(), 1);
   EXPECT_EQ(host.host.messages[0].text, QStringLiteral("Error during HTTP file transfer: 404\nFile: ") +
                                             settings().PageLoc + QStringLiteral("page13.pag"));
@@ -432,7 +432,7 @@ TEST_F(WebBook, AMissingQuizBankIsFetchedOnceAndItsFailureIsNotShown) {
   EXPECT_EQ(server.Requests(QStringLiteral("/book/chap1.qiz")), 1);
   EXPECT_TRUE(host.host.messages.isEmpty());
   EXPECT_TRUE(settings().QuizButtonFile.isEmpty());
-  EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("chap1.qiz"))));
+  EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("chap1.qiz"))));
 }
 
 TEST_F(WebBook, TheToolbarIsLaidOutAtZoomOne) {
@@ -455,7 +455,7 @@ TEST_F(WebBook, TheToolbarIsLaidOutAtZoomOne) {
     settings().ZoomFactor = c.zoomBefore;
     QList<int> seen;
     server.OnRequest = [&seen](const QString&) { seen << settings().ZoomFactor; };
-    QFile::remove(bookPath(QStringLiteral("chap1.qiz")));
+    QFile::remove(BookPath(QStringLiteral("chap1.qiz")));
     d().PositionNavToolBar();
     ASSERT_FALSE(seen.isEmpty());
     for (const int zoom : seen) EXPECT_EQ(zoom, 1);
@@ -469,7 +469,7 @@ TEST_F(WebBook, TheToolbarIsLaidOutAtZoomOne) {
 TEST_F(WebBook, AFetchThatStallsEndsAtItsTimeOut) {
   server.Hang(QStringLiteral("/slow.pag"));
   QNetworkAccessManager manager;
-  const QString dest = bookPath(QStringLiteral("slow.pag"));
+  const QString dest = BookPath(QStringLiteral("slow.pag"));
   const web::FetchResult r =
       web::FetchFile(manager, QUrl(server.Url(QStringLiteral("/slow.pag"))), dest, web::FetchLimits{300, 1 << 20});
   EXPECT_EQ(r.status, QStringLiteral("Timed out"));

@@ -86,19 +86,19 @@ TEST_F(ReadAhead, APageFileChangedAfterItWasReadAheadIsReadAgain) {
   d().GoToNextPage();
   ExpectShows(3, QColor(Qt::red));
   Read();
-  const QString aside = bookPath(QStringLiteral("aside.pag"));
+  const QString aside = BookPath(QStringLiteral("aside.pag"));
   QFile(aside).remove();
   QFile f(aside);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(Png(QSize(300, 400), Qt::green));
   f.close();
-  ASSERT_TRUE(QFile::remove(bookPath(QStringLiteral("page4.pag"))));
-  ASSERT_TRUE(QFile::rename(aside, bookPath(QStringLiteral("page4.pag"))));
+  ASSERT_TRUE(QFile::remove(BookPath(QStringLiteral("page4.pag"))));
+  ASSERT_TRUE(QFile::rename(aside, BookPath(QStringLiteral("page4.pag"))));
   d().GoToNextPage();
   ExpectShows(4, QColor(Qt::green));
   // A page file that went away is missing, not shown from memory.
   Read();
-  ASSERT_TRUE(QFile::remove(bookPath(QStringLiteral("page5.pag"))));
+  ASSERT_TRUE(QFile::remove(BookPath(QStringLiteral("page5.pag"))));
   d().GoToNextPage();
   ASSERT_EQ(host.host.messages.size(), 1);
   EXPECT_EQ(host.host.messages[0].text, QStringLiteral("The page file is missing or invalid. Cannot continue."));
@@ -114,7 +114,7 @@ TEST_F(ReadAhead, TheZoomShowsTheDoubleSizeStoresPagesAndReadsAheadInIt) {
                                         Png(QSize(600, 800), Qt::magenta)},
                                        false));
   p().BulkPages = true;
-  p().BulkPageFile = platform::FolderItem(bookPath(QStringLiteral("Book.zra")));
+  p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
   p().CoverWidth = 300;
   p().CoverHeight = 400;
   p().LastPage = 3;
@@ -218,7 +218,7 @@ TEST_F(ReadAhead, AStoreDamagedBeforeThePageSaysSoAsADamagedPageFile) {
   store += QByteArray("\x00\x10\x00\x00", 4) + QByteArray(20, 'x');
   WriteBookFile(QStringLiteral("Book.zra"), store);
   p().BulkPages = true;
-  p().BulkPageFile = platform::FolderItem(bookPath(QStringLiteral("Book.zra")));
+  p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
   p().CoverWidth = 300;
   p().CoverHeight = 400;
   p().LastPage = 4;

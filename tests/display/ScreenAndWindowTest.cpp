@@ -85,7 +85,7 @@ TEST_F(ScreenAndWindow, AFatalScreenCheckInAuthoringModeSavesTheListAndLeavesThe
   Screen(700);
   EXPECT_FALSE(d().CheckScreenRes());
   EXPECT_FALSE(settings().AuthoringMode);
-  QFile saved(bookPath(QStringLiteral("page3.dat")));
+  QFile saved(BookPath(QStringLiteral("page3.dat")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), QByteArray("HOT|1|2|3|4|5.pag||\r\n"));
   // The close that follows is not refused.

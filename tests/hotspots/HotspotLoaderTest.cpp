@@ -216,7 +216,7 @@ TEST_F(HotspotLoading, RecordsComeFromTheVolumeTheBulkFileOrThePageFile) {
                 "page11.dat\r\nHOT|0|0|1|1|eleven||\r\nPAGE12.DAT\r\nODD|1|2|3|4|x|odd.png|\r\nHOT|1|1|1|1|twelve||\r\n"
                 "page13.dat\r\nHOT|0|0|1|1|thirteen||\r\n");
   p().BulkDAT = true;
-  p().BulkDATFile = platform::FolderItem(bookPath(QStringLiteral("Book.dtx")));
+  p().BulkDATFile = platform::FolderItem(BookPath(QStringLiteral("Book.dtx")));
   Load();
   EXPECT_EQ(settings().HotSpotCount, 2);
   EXPECT_EQ(p().HotSpot[1]->Tag, QStringLiteral("twelve"));
@@ -225,7 +225,7 @@ TEST_F(HotspotLoading, RecordsComeFromTheVolumeTheBulkFileOrThePageFile) {
 
   // With a volume in the book folder, it alone is read, even without the page in it.
   platform::Volume volume;
-  const QString volumePath = bookPath(QStringLiteral("Hotlinks.dat"));
+  const QString volumePath = BookPath(QStringLiteral("Hotlinks.dat"));
   ASSERT_TRUE(volume.Open(volumePath, true));
   ASSERT_TRUE(volume.Write(QStringLiteral("page11.dat"), "HOT|1|1|1|1|eleven||"));
   volume.Close();
@@ -255,13 +255,13 @@ TEST_F(HotspotLoading, RecordsReadOnceAreReadAgainWhenTheirFileChanges) {
   Load();
   EXPECT_EQ(settings().HotSpotCount, 2);
   EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("second"));
-  ASSERT_TRUE(QFile::remove(bookPath(QStringLiteral("page12.dat"))));
+  ASSERT_TRUE(QFile::remove(BookPath(QStringLiteral("page12.dat"))));
   Load();
   EXPECT_EQ(settings().HotSpotCount, 0);
 
   // The bulk file, read once for the book, and again once it changed.
   p().BulkDAT = true;
-  p().BulkDATFile = platform::FolderItem(bookPath(QStringLiteral("Book.dtx")));
+  p().BulkDATFile = platform::FolderItem(BookPath(QStringLiteral("Book.dtx")));
   WriteBookFile(QStringLiteral("Book.dtx"), "page12.dat\r\nHOT|0|0|1|1|bulk one||\r\n");
   Load();
   EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("bulk one"));
@@ -274,7 +274,7 @@ TEST_F(HotspotLoading, RecordsReadOnceAreReadAgainWhenTheirFileChanges) {
   p().CurPage = 12;
   Load();
   EXPECT_EQ(settings().HotSpotCount, 0);
-  ASSERT_TRUE(QFile::remove(bookPath(QStringLiteral("Book.dtx"))));
+  ASSERT_TRUE(QFile::remove(BookPath(QStringLiteral("Book.dtx"))));
   p().CurPage = 13;
   Load();
   EXPECT_EQ(settings().HotSpotCount, 0);

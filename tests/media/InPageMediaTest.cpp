@@ -112,7 +112,7 @@ TEST_F(InPage, AuthoringListsTheRecordsFillsTheAnswersAndParksTheLabels) {
   EXPECT_FALSE(p().HotSpot[22]->isHidden());  // parked, visibility kept
 
   // No page file: an empty list, the highlight kept.
-  QFile::remove(bookPath(QStringLiteral("page12.dat")));
+  QFile::remove(BookPath(QStringLiteral("page12.dat")));
   settings().SelectedHotSpot = 4;
   inPage().LoadFlashMedia();
   EXPECT_EQ(p().authoring().HotListWindow().lbHot->ListCount(), 0);
@@ -156,7 +156,7 @@ TEST_F(InPage, OneSourceOnlyIsRead) {
   EXPECT_EQ(p().lbDat.Cell(0, 5), QStringLiteral("bulk"));
   // The volume wins, and a volume without the page gives nothing.
   settings().HotLinksFileExists = true;
-  settings().HotLinksFile = platform::FolderItem(bookPath(QStringLiteral("Hotlinks.dat")));
+  settings().HotLinksFile = platform::FolderItem(BookPath(QStringLiteral("Hotlinks.dat")));
   {
     platform::Volume v;
     ASSERT_TRUE(v.Open(settings().HotLinksFile.Path(), true));
@@ -180,7 +180,7 @@ TEST_F(InPage, HidingParksTheViewersAndSilencesOnlyThoseThatShowed) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.blank << r.shutdown << r.flashWinShown << r.flashShown);
-    QFile::remove(bookPath(QStringLiteral("zrv-stopflash.swf")));
+    QFile::remove(BookPath(QStringLiteral("zrv-stopflash.swf")));
     if (r.blank) WriteBookFile(QStringLiteral("zrv-stopflash.swf"));
     settings().ShutDownStarted = r.shutdown;
     p().show();
@@ -210,7 +210,7 @@ TEST_F(InPage, HidingParksTheViewersAndSilencesOnlyThoseThatShowed) {
 
 TEST_F(InPage, TheWebBoxIsPlacedByPlatformAndZoom) {
   WriteBookFile(QStringLiteral("box.ipw"), "IPW|100|50|300|200|pages/x.htm\nIPW|1|1|1|1|other.htm\n");
-  QDir(bookPath(QString())).mkpath(QStringLiteral("pages"));
+  QDir(BookPath(QString())).mkpath(QStringLiteral("pages"));
   SetWindowBounds(p().Page, 10, 64, 800, 1000);
   struct Row {
     const char* platform;
@@ -236,7 +236,7 @@ TEST_F(InPage, TheWebBoxIsPlacedByPlatformAndZoom) {
     EXPECT_EQ(Bounds(viewer), r.viewer);
     EXPECT_FALSE(frame->isHidden());
     EXPECT_FALSE(viewer->isHidden());
-    EXPECT_EQ(viewer->LastUrl().toString(), QUrl::fromLocalFile(bookPath(QStringLiteral("pages/x.htm"))).toString());
+    EXPECT_EQ(viewer->LastUrl().toString(), QUrl::fromLocalFile(BookPath(QStringLiteral("pages/x.htm"))).toString());
     EXPECT_EQ(p().lbDat.ListCount(), 2);
     EXPECT_EQ(p().curPagename, QStringLiteral("pages/x.htm"));
     EXPECT_TRUE(h().clipboard.isEmpty());
@@ -260,7 +260,7 @@ TEST_F(InPage, TheWebBoxIsPlacedByPlatformAndZoom) {
 }
 
 TEST_F(InPage, WebBoxTargetsAreAddressesOrFilesOfTheBook) {
-  const QString book = bookPath(QString());
+  const QString book = BookPath(QString());
   struct Row {
     const char* target;
     QUrl url;
@@ -418,7 +418,7 @@ TEST_F(InPage, AutomaticWebBoxesAddOnePairEachUntilTheNextPage) {
     WebView* viewer = mac ? p().IP_FlashM.back() : p().IP_FlashWinM.back();
     EXPECT_EQ(Bounds(canvas), r.canvas);
     EXPECT_EQ(Bounds(viewer), r.viewer);
-    EXPECT_EQ(viewer->LastUrl(), QUrl::fromLocalFile(bookPath(QStringLiteral("notes.htm"))));
+    EXPECT_EQ(viewer->LastUrl(), QUrl::fromLocalFile(BookPath(QStringLiteral("notes.htm"))));
     EXPECT_EQ(viewer->LoadCount(), mac ? 2 : 1);  // the blank first on the Mac
     EXPECT_TRUE(h().clipboard.isEmpty());
     EXPECT_TRUE(p().CheckExitTimer->IsRunning());
@@ -443,7 +443,7 @@ TEST_F(InPage, AutomaticWebBoxesAddOnePairEachUntilTheNextPage) {
 
 TEST_F(InPage, TheHiddenStripFollowsThePlayerInWholeSeconds) {
   WriteBookFile(QStringLiteral("v.mp4"));
-  p().mp->SetMovie(bookPath(QStringLiteral("v.mp4")));
+  p().mp->SetMovie(BookPath(QStringLiteral("v.mp4")));
   EXPECT_FALSE(p().mp->HasEngine());  // made when first played
   p().mp->Play();
   p().mp->Stop();
@@ -503,7 +503,7 @@ TEST_F(InPage, AsRootWithoutTheSandboxVariableWebBoxesSayWhyTheyShowNoPage) {
   EXPECT_EQ(label->text(), webengine::RefusedAsRootText());
   bool complete = false;
   view->DocumentComplete = [&] { complete = true; };
-  view->LoadUrl(QUrl::fromLocalFile(bookPath(QStringLiteral("x.htm"))));
+  view->LoadUrl(QUrl::fromLocalFile(BookPath(QStringLiteral("x.htm"))));
   QTest::qWait(20);
   EXPECT_FALSE(complete);  // nothing was shown
 

@@ -12,8 +12,6 @@
 #include "media/PageSpeechText.h"
 #include "tracking/TrackingStore.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 class Stopping : public MediaFixture {};
@@ -52,11 +50,11 @@ TEST_F(Stopping, EverythingThatCanBeRunningStopsExactlyOnce) {
     media().Speak(QStringLiteral("hello"), false);
     s.IsSpeaking = true;
     s.FocusedFieldCode = 84;
-    p().mp->SetMovie(bookPath(QStringLiteral("v.mp4")));
+    p().mp->SetMovie(BookPath(QStringLiteral("v.mp4")));
     p().mp->Play();
     p().mp->setVisible(true);
     SetWindowTop(p().mp, 200);
-    p().mp1->SetMovie(bookPath(QStringLiteral("n.mp3")));
+    p().mp1->SetMovie(BookPath(QStringLiteral("n.mp3")));
     p().mp1->Play();
     p().ClipTimer->SetMode(2);
     p().CheckExitTimer->SetMode(2);
@@ -584,7 +582,7 @@ TEST_F(Windows, TheVideoWindowCannotBeResized) {
 TEST_F(Windows, TheCoverShowsCentredAndClosesAfterTheDialog) {
   QImage cover(200, 300, QImage::Format_RGB32);
   cover.fill(Qt::darkGreen);
-  cover.save(bookPath(QStringLiteral("cover.png")));
+  cover.save(BookPath(QStringLiteral("cover.png")));
   p().setWindowTitle(QStringLiteral("Sample Book"));
   p().Page->resize(500, 700);
   media().ShowCoverWindow();

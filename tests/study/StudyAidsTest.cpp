@@ -24,22 +24,12 @@
 
 namespace {
 
-QByteArray Png() {
-  QImage img(QSize(200, 260), QImage::Format_RGB32);
-  img.fill(Qt::white);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  img.save(&buffer, "PNG");
-  return bytes;
-}
-
 }  // namespace
 
 class StudyAidsTest : public StudyFixture {
  protected:
   void WritePages(int count) {
-    const QByteArray png = Png();
+    const QByteArray png = Png(QSize(200, 260), Qt::white);
     for (int n = 1; n <= count; ++n) WriteBookFile(QStringLiteral("page%1.pag").arg(n), png);
     p().LastPage = count;
     p().LastContentPage = count;

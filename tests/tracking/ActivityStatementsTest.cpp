@@ -47,12 +47,8 @@ class Statements : public TrackingTest {
     s.ShowTrackingDialog = true;
     s.ShowTrackingOnOpen = false;
     s.TitleID = QStringLiteral("BIO");
-    pages = std::make_unique<Pages>();
-    scoped.host.setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 47)));
-  }
-  void TearDown() override {
-    pages.reset();
-    TrackingTest::TearDown();
+    OpenWindow();
+    host.host.setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 47)));
   }
   // The fields of the last statement the service received.
   QUrlQuery Received() {
@@ -68,7 +64,6 @@ class Statements : public TrackingTest {
     return q.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
   }
   LoopbackServer server;
-  std::unique_ptr<Pages> pages;
   int seen = 0;
 };
 

@@ -53,7 +53,7 @@ class SubmissionTest : public TrackingTest {
   void SetUp() override {
     TrackingTest::SetUp();
     ASSERT_TRUE(server.IsListening());
-    pages = std::make_unique<Pages>();
+    OpenWindow();
     Settings& s = settings();
     s.AmbrelQueryURL = server.Url("/q1");
     s.AmbrelQueryURL2 = server.Url("/q2");
@@ -65,10 +65,6 @@ class SubmissionTest : public TrackingTest {
     pages->QueryTimer->SetPeriod(1500);
     TrackingSubmission::RequestTimeoutMs = 1500;
     path = CurrentFile(QStringLiteral("Ann.tk4"), kHeader + kResults);
-  }
-  void TearDown() override {
-    pages.reset();
-    TrackingTest::TearDown();
   }
 
   // Runs the submit command: the instructor dialog is answered and the HTML window, when
@@ -98,7 +94,6 @@ class SubmissionTest : public TrackingTest {
   }
 
   LoopbackServer server;
-  std::unique_ptr<Pages> pages;
   QString path;
   QString shownPage;
 };
@@ -118,7 +113,7 @@ TEST_F(SubmissionTest, PrimaryServerAndTheInstructorsSettings) {
   const QString working = submission::WorkingText(kHeader + kResults);
   EXPECT_TRUE(shownPage.contains(submission::Digest("S100", working)));
   EXPECT_TRUE(shownPage.contains(submission::Scramble(working).toHtmlEscaped()));
-  EXPECT_EQ(scoped.host.clipboard, shownPage);
+  EXPECT_EQ(host.host.clipboard, shownPage);
   EXPECT_TRUE(pages->submission().PendingSubmitPage == shownPage);
   EXPECT_EQ(settings().StudentID, QStringLiteral("S100"));
   EXPECT_TRUE(pages->curHTMLCode.isEmpty());
@@ -161,7 +156,7 @@ TEST_F(SubmissionTest, PeerFaultsGiveTheTwoServerMessageAndMarkNothing) {
     settings().AmbrelQueryURL2 = peer.Url("/q2");
     f.apply(peer, "/q1");
     f.apply(peer, "/q2");
-    scoped.host.messages.clear();
+    host.host.messages.clear();
     Submit();
     EXPECT_EQ(Texts(), QStringList{message});
     EXPECT_TRUE(shownPage.isEmpty());
@@ -194,14 +189,14 @@ TEST_F(SubmissionTest, BulkPostMarksOnlyWhatTheServiceAccepted) {
     if (QByteArray(fault) == "time-out") peer.Hang("/bulk");
     const web::TextReply r = tracking::PostMultipartForm(QUrl(peer.Url("/bulk")), fields, 800);
     ASSERT_FALSE(r.result.Ok());
-    scoped.host.messages.clear();
+    host.host.messages.clear();
     sub.FormPosted(false, r.result.status);
     EXPECT_EQ(ReadTrackingFile(QString(), path), kHeader + kResults);
     // One message, naming what went wrong and that nothing was sent.
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("The results were not sent: ") + r.result.status +
                                    QStringLiteral(".\nThey stay unsent and can be submitted again.")});
   }
-  scoped.host.messages.clear();
+  host.host.messages.clear();
   // A result recorded while the page was open is kept and stays new.
   ASSERT_EQ(tracking::AppendTrackingRecord(path, QStringLiteral("Late|3/9/24|1:00|1|1|100.00%|")),
             tracking::AppendOutcome::Saved);
@@ -227,7 +222,7 @@ TEST_F(SubmissionTest, ExitsBeforeAnyRequest) {
   server.Serve(kSub, (server.Url("/r.asp") + "|5").toUtf8());
   Submit();
   EXPECT_EQ(Texts(), QStringList{"AmbrelSubmitDataType 5 is not yet supported!"});
-  scoped.host.messages.clear();
+  host.host.messages.clear();
   CurrentFile(QStringLiteral("Bo.tk4"), QStringLiteral("|Bo|Lee|S1||"));
   server.Serve(kSub, (server.Url("/r.asp") + "|1").toUtf8());
   Submit();
@@ -240,16 +235,16 @@ TEST_F(SubmissionTest, FallbackOpensTheWaitingPageOnlyWhenTheWindowDidNot) {
   sub.PendingSubmitPage = QStringLiteral("<html>page</html>");
   settings().MyHTMLShown = true;
   sub.tmrSubmitBackup_Action();
-  EXPECT_TRUE(scoped.host.openedUrls.isEmpty());
+  EXPECT_TRUE(host.host.openedUrls.isEmpty());
   EXPECT_FALSE(sub.PendingSubmitPage.isEmpty());
   settings().MyHTMLShown = false;
   sub.tmrSubmitBackup_Action();
   const QString file = platform::TemporaryFolder().Child(QStringLiteral("study.htm")).AbsolutePath();
-  EXPECT_EQ(scoped.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(file)});
+  EXPECT_EQ(host.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(file)});
   EXPECT_EQ(Bytes(file), QByteArray("<html>page</html>"));
   EXPECT_TRUE(sub.PendingSubmitPage.isEmpty());
   sub.tmrSubmitBackup_Action();  // nothing waits now
-  EXPECT_EQ(scoped.host.openedUrls.size(), 1);
+  EXPECT_EQ(host.host.openedUrls.size(), 1);
 }
 
 TEST_F(SubmissionTest, VersionFourPostingPage) {

@@ -108,25 +108,25 @@ TEST_F(CaptureTest, ClipboardMessagesAgainstTheTrackingFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    scoped.host.messages.clear();
+    host.host.messages.clear();
     Prepare(c.pointer);
     const QByteArray before = Bytes(path);
     if (c.adjust) c.adjust();
-    scoped.host.clipboard = c.clipboard;
+    host.host.clipboard = c.clipboard;
     actions.GetClipBoardResults();
 
     if (c.box.isEmpty()) {
-      EXPECT_TRUE(scoped.host.messages.isEmpty()) << Texts().join('|').toStdString();
+      EXPECT_TRUE(host.host.messages.isEmpty()) << Texts().join('|').toStdString();
     } else {
-      ASSERT_EQ(scoped.host.messages.size(), 1);
-      EXPECT_EQ(scoped.host.messages[0].text, c.box);
-      EXPECT_EQ(scoped.host.messages[0].caption, QStringLiteral("Your Results"));
+      ASSERT_EQ(host.host.messages.size(), 1);
+      EXPECT_EQ(host.host.messages[0].text, c.box);
+      EXPECT_EQ(host.host.messages[0].caption, QStringLiteral("Your Results"));
     }
     if (c.recorded.isEmpty())
       EXPECT_EQ(Bytes(path), before);
     else
       EXPECT_EQ(ReadTrackingFile(QString(), path), c.recorded);
-    EXPECT_EQ(scoped.host.clipboard.isEmpty(), c.clipboardEmptied);
+    EXPECT_EQ(host.host.clipboard.isEmpty(), c.clipboardEmptied);
   }
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deleted.tk4"))));
 }
@@ -157,24 +157,24 @@ TEST_F(CaptureTest, InPlaceResultsUseTheirOwnWording) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    scoped.host.messages.clear();
+    host.host.messages.clear();
     Prepare(c.pointer);
     const QByteArray before = Bytes(path);
     if (!c.trackingFilePath.isEmpty()) settings().TrackingFilePath = c.trackingFilePath;
-    scoped.host.clipboard = c.clipboard;
+    host.host.clipboard = c.clipboard;
     actions.CloseAndSaveInPlace();
     if (c.box.isEmpty()) {
-      EXPECT_TRUE(scoped.host.messages.isEmpty()) << Texts().join('|').toStdString();
+      EXPECT_TRUE(host.host.messages.isEmpty()) << Texts().join('|').toStdString();
     } else {
-      ASSERT_EQ(scoped.host.messages.size(), 1);
-      EXPECT_EQ(scoped.host.messages[0].text, c.box);
-      EXPECT_TRUE(scoped.host.messages[0].caption.isEmpty());
+      ASSERT_EQ(host.host.messages.size(), 1);
+      EXPECT_EQ(host.host.messages[0].text, c.box);
+      EXPECT_TRUE(host.host.messages[0].caption.isEmpty());
     }
     if (c.recorded.isEmpty())
       EXPECT_EQ(Bytes(path), before);
     else
       EXPECT_EQ(ReadTrackingFile(QString(), path), c.recorded);
-    EXPECT_TRUE(scoped.host.clipboard.isEmpty());
+    EXPECT_TRUE(host.host.clipboard.isEmpty());
   }
 }
 
@@ -183,14 +183,14 @@ TEST_F(CaptureTest, TheWatchStopsAtAMessageAndTheViewerLeavesThePage) {
   TrackingActions onWindow(&pages);
   Prepare(PointerState::Current);
   pages.ClipTimer->SetMode(2);
-  scoped.host.clipboard = QStringLiteral("lesson3.kts");
+  host.host.clipboard = QStringLiteral("lesson3.kts");
   onWindow.GetClipBoardResults();
   EXPECT_EQ(pages.ClipTimer->Mode(), 2);
-  scoped.host.clipboard = QStringLiteral("ZRV|Lab 1|d|t|0|0|0%|");
+  host.host.clipboard = QStringLiteral("ZRV|Lab 1|d|t|0|0|0%|");
   onWindow.GetClipBoardResults();
   EXPECT_EQ(pages.ClipTimer->Mode(), 0);
 
-  scoped.host.clipboard = kMessage;
+  host.host.clipboard = kMessage;
   onWindow.CloseAndSaveInPlace();
   EXPECT_EQ(WindowTop(pages.IP_HTML), -1000);
   EXPECT_EQ(pages.cursor().shape(), Qt::ArrowCursor);

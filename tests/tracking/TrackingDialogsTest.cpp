@@ -120,7 +120,7 @@ TEST_F(DialogTest, AStalePointerIsKeptAndADamagedOneDropped) {
   EXPECT_FALSE(stale.cbSave->isChecked());
   EXPECT_EQ(settings().TrackingFilePath, QStringLiteral("/kept.tk4"));
   EXPECT_TRUE(tracking::PointerFile().Exists());
-  EXPECT_TRUE(scoped.host.messages.isEmpty());
+  EXPECT_TRUE(host.host.messages.isEmpty());
   stale.pbCancel->click();
 
   settings().TrackingSelectPending = true;
@@ -175,7 +175,7 @@ TEST_F(DialogTest, CancelPutsBackTheChoiceOfTheOpening) {
   WriteTrackingFile(QStringLiteral("|Bo|Ray|S200|C1|"), second);
   settings().TrackingSelectPending = true;
   SelectTrackingFile& d = Open();
-  scoped.host.openFileAnswers = {second};
+  host.host.openFileAnswers = {second};
   d.pbChange->click();
   EXPECT_EQ(settings().TrackingFilePath, second);
   EXPECT_EQ(d.lbInfo[0]->text(), QStringLiteral("Bo Ray"));
@@ -205,11 +205,11 @@ TEST_F(DialogTest, CreateMakesANewTrackingFile) {
   settings().StudentHeader = kAnn;
   SelectTrackingFile& d = Open();
   const QString made = Path(QStringLiteral("Results.TK4"));
-  scoped.host.saveFileAnswers = {Path(QStringLiteral("results.txt")), made};
+  host.host.saveFileAnswers = {Path(QStringLiteral("results.txt")), made};
   AnswerIdentity(QStringLiteral("Zoë"), QStringLiteral("Lee|Smith"), QStringLiteral(" 42 "),
                  QStringLiteral("A twenty-five char value"));
   d.pbCreate->click();
-  EXPECT_EQ(scoped.host.fileDialogs[0].suggestedName, QStringLiteral("Tracking-42.tk4"));
+  EXPECT_EQ(host.host.fileDialogs[0].suggestedName, QStringLiteral("Tracking-42.tk4"));
   EXPECT_EQ(Texts(), QStringList{QStringLiteral("Tracking file must have .tk4 extension.\nPlease enter a tracking "
                                                 "file name that ends with: .tk4")});
   EXPECT_EQ(ReadTrackingFile(QString(), made), QStringLiteral("|Zoë|Lee-Smith| 42 |A twenty-five char v|"));
@@ -236,7 +236,7 @@ TEST_F(DialogTest, CreateCancelledOrFailedChangesNothing) {
   EXPECT_EQ(settings().StudentHeader, QStringLiteral("|Bo|Ray|7|C|"));
   // The name is let through, but no file can be made there.
   QDir(dir.path()).mkdir(QStringLiteral("new.tk4"));
-  scoped.host.saveFileAnswers = {Path(QStringLiteral("new.tk4"))};
+  host.host.saveFileAnswers = {Path(QStringLiteral("new.tk4"))};
   AnswerIdentity("Bo", "Ray", "7", "C");
   d.pbCreate->click();
   settings().Msg_Track_CancelMsg = QStringLiteral("Nothing made.");
@@ -259,7 +259,7 @@ TEST_F(DialogTest, OpenTakesAnotherFile) {
   WriteTrackingFile(kAnn, locked);
   tracking::SetWriteCheck([](const platform::FolderItem& i) { return !i.Path().contains(QLatin1String("locked")); });
   SelectTrackingFile& d = Open();
-  scoped.host.openFileAnswers = {locked, unnamed};
+  host.host.openFileAnswers = {locked, unnamed};
   d.pbChange->click();
   EXPECT_EQ(Texts(), QStringList{QStringLiteral("The file ") + locked +
                                  QStringLiteral(" is marked as read-only and cannot be selected as a tracking file.")});
@@ -276,7 +276,7 @@ TEST_F(DialogTest, ResettingSubmitMarks) {
   ASSERT_TRUE(QFile::remove(path));
   ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("submitted.tk4")), path));
   SelectTrackingFile& d = Open();
-  scoped.host.msgBoxAnswers = {platform::Answer::Cancel};
+  host.host.msgBoxAnswers = {platform::Answer::Cancel};
   d.buttonbar_ConstructContextualMenu(5, 5);
   EXPECT_EQ(Bytes(path), Bytes(Fixture(QStringLiteral("submitted.tk4"))));
   d.buttonbar_ConstructContextualMenu(5, 5);
@@ -319,7 +319,7 @@ TEST_F(DialogTest, TheStripPictureOfAWebBook) {
                {"server error", 500, "Error during HTTP file transfer: 500", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    scoped.host.messages.clear();
+    host.host.messages.clear();
     QFile::remove(local);
     const QString prefix = QStringLiteral("/") + QString::fromLatin1(c.name) + QStringLiteral("/");
     server.Serve(prefix + QStringLiteral("buttonbar.png"), png, c.status);
@@ -346,7 +346,7 @@ TEST_F(DialogTest, TheStripPictureOfAWebBook) {
   s.PageLoc = server.Url(QStringLiteral("/hang/"));
   SelectTrackingFile* slow = new SelectTrackingFile(nullptr);
   slow->FetchTimeoutMs = 300;
-  scoped.host.messages.clear();
+  host.host.messages.clear();
   slow->LoadGraphics();
   EXPECT_EQ(Texts(), QStringList{QStringLiteral("Error during HTTP file transfer: Timeout")});
   delete slow;
@@ -370,7 +370,7 @@ TEST_F(DialogTest, IdentityDialog) {
   d.show();
   d.efFirstname->setFocus();
   d.ef_KeyDown(d.efFirstname, QString(QChar(13)));
-  EXPECT_EQ(scoped.host.beepCount, 1);
+  EXPECT_EQ(host.host.beepCount, 1);
   d.efFirstname->setText(QStringLiteral("  "));
   d.ef_KeyDown(d.efFirstname, QString(QChar(13)));
   EXPECT_EQ(d.focusWidget(), d.efLastname);
@@ -403,7 +403,7 @@ TEST_F(DialogTest, IdentityDialog) {
 
 TEST_F(DialogTest, InstructorIDDialog) {
   GetInstructorID& d = GetInstructorIDWindow();
-  EXPECT_EQ(scoped.host.beepCount, 1);  // nothing remembered yet
+  EXPECT_EQ(host.host.beepCount, 1);  // nothing remembered yet
   EXPECT_TRUE(d.efInstructorID->text().isEmpty());
   EXPECT_TRUE(settings().InstructorIDCancelled);
   EXPECT_TRUE(d.efInstructorID_KeyDown(QStringLiteral(",")));

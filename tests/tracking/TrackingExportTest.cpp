@@ -137,20 +137,20 @@ class CsvCommand : public TrackingTest {
 TEST_F(CsvCommand, WritesTheChosenFileAndOffersToOpenIt) {
   CurrentFile(QStringLiteral("ann.tk4"), kHeader + QStringLiteral("Quiz|d|t|1|2|50%|"));
   const QString out = Path(QStringLiteral("out.csv"));
-  scoped.host.saveFileAnswers << out;
-  scoped.host.msgBoxAnswers << platform::Answer::Yes;
+  host.host.saveFileAnswers << out;
+  host.host.msgBoxAnswers << platform::Answer::Yes;
   tracking::SaveTrackingDataAsText(*pages);
-  ASSERT_EQ(scoped.host.fileDialogs.size(), 1);
-  EXPECT_EQ(scoped.host.fileDialogs[0].caption, QStringLiteral("Export to CSV file."));
-  EXPECT_EQ(scoped.host.fileDialogs[0].suggestedName, QStringLiteral("TK4-S1-Lee-Ann.csv"));
+  ASSERT_EQ(host.host.fileDialogs.size(), 1);
+  EXPECT_EQ(host.host.fileDialogs[0].caption, QStringLiteral("Export to CSV file."));
+  EXPECT_EQ(host.host.fileDialogs[0].suggestedName, QStringLiteral("TK4-S1-Lee-Ann.csv"));
   const tracking::CsvExport e = tracking::BuildCsvExport(kHeader + QStringLiteral("Quiz|d|t|1|2|50%|"));
   EXPECT_EQ(Bytes(out), (e.text + QStringLiteral("\n")).toUtf8());
-  ASSERT_EQ(scoped.host.messages.size(), 1);
-  EXPECT_EQ(scoped.host.messages[0].caption, QStringLiteral("CSV export complete"));
-  EXPECT_EQ(scoped.host.messages[0].text,
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_EQ(host.host.messages[0].caption, QStringLiteral("CSV export complete"));
+  EXPECT_EQ(host.host.messages[0].text,
             QStringLiteral("Current data view exported to: ") + QFileInfo(out).absoluteFilePath() +
                 QStringLiteral("\nClick Yes to view the file in your default CSV viewer. Click No to continue."));
-  EXPECT_EQ(scoped.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(out).absoluteFilePath())});
+  EXPECT_EQ(host.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(out).absoluteFilePath())});
 }
 
 TEST_F(CsvCommand, ATrackingFileNameIsShortenedAndAnExistingFileIsAskedAbout) {
@@ -159,18 +159,18 @@ TEST_F(CsvCommand, ATrackingFileNameIsShortenedAndAnExistingFileIsAskedAbout) {
   const QString shortened = Path(QStringLiteral("ann"));
   Put(shortened, "older");
   // Chosen "ann.TK4": the export would go to "ann", which exists; No keeps it.
-  scoped.host.saveFileAnswers << Path(QStringLiteral("ann.TK4"));
-  scoped.host.msgBoxAnswers << platform::Answer::No;
+  host.host.saveFileAnswers << Path(QStringLiteral("ann.TK4"));
+  host.host.msgBoxAnswers << platform::Answer::No;
   tracking::SaveTrackingDataAsText(*pages);
   EXPECT_EQ(Bytes(shortened), QByteArray("older"));
   EXPECT_EQ(Bytes(tk4), before);
   // Yes replaces it, and the tracking file still stays as it was.
-  scoped.host.saveFileAnswers << Path(QStringLiteral("ann.TK4"));
-  scoped.host.msgBoxAnswers << platform::Answer::Yes << platform::Answer::No;
+  host.host.saveFileAnswers << Path(QStringLiteral("ann.TK4"));
+  host.host.msgBoxAnswers << platform::Answer::Yes << platform::Answer::No;
   tracking::SaveTrackingDataAsText(*pages);
   EXPECT_TRUE(Bytes(shortened).startsWith("Section,Student ID"));
   EXPECT_EQ(Bytes(tk4), before);
-  EXPECT_TRUE(scoped.host.openedUrls.isEmpty());
+  EXPECT_TRUE(host.host.openedUrls.isEmpty());
 }
 
 TEST_F(CsvCommand, ReportsWhatItCannotExport) {
@@ -181,7 +181,7 @@ TEST_F(CsvCommand, ReportsWhatItCannotExport) {
   EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Cannot read Tracking data from: /media/gone/ann.tk4\nCheck that the "
                                                  "media is correctly inserted into the drive and try again."),
                                   QStringLiteral("No results to output.")}));
-  EXPECT_TRUE(scoped.host.fileDialogs.isEmpty());
+  EXPECT_TRUE(host.host.fileDialogs.isEmpty());
 }
 
 }  // namespace

@@ -28,12 +28,12 @@ class FileOpsTest : public TrackingTest {
     pointerBefore = Bytes(tracking::PointerFile().AbsolutePath());
   }
   void Copy(const QStringList& answers) {
-    scoped.host.saveFileAnswers = answers;
+    host.host.saveFileAnswers = answers;
     AnswerBox(true);
     actions.CopyTrackingFile();
   }
   void Move(const QStringList& answers) {
-    scoped.host.saveFileAnswers = answers;
+    host.host.saveFileAnswers = answers;
     AnswerBox(true);
     actions.MoveTrackingFile();
   }
@@ -43,7 +43,7 @@ class FileOpsTest : public TrackingTest {
   }
   QStringList Captions() const {
     QStringList c;
-    for (const auto& m : scoped.host.messages) c << m.caption;
+    for (const auto& m : host.host.messages) c << m.caption;
     return c;
   }
 
@@ -62,13 +62,13 @@ TEST_F(FileOpsTest, BackupCopiesWhereTheStudentChooses) {
   Put(dest, "an older file");
   Copy({Path(QStringLiteral("x.txt")), Path(QStringLiteral("y")), dest});
   EXPECT_EQ(Texts().mid(0, 2), (QStringList{kExtension, kExtension}));
-  ASSERT_EQ(scoped.host.messages.size(), 3);
-  EXPECT_EQ(scoped.host.messages[2].caption, QStringLiteral("Backup Complete"));
-  EXPECT_EQ(scoped.host.messages[2].text,
+  ASSERT_EQ(host.host.messages.size(), 3);
+  EXPECT_EQ(host.host.messages[2].caption, QStringLiteral("Backup Complete"));
+  EXPECT_EQ(host.host.messages[2].text,
             QStringLiteral("Your Tracking file has been saved as: \n") + dest +
                 QStringLiteral("\n\nMake a note of this location so you can easily find your backup in the future."));
   EXPECT_EQ(Bytes(dest), Bytes(current));
-  EXPECT_EQ(scoped.host.fileDialogs[0].suggestedName, QStringLiteral("t.tk4"));
+  EXPECT_EQ(host.host.fileDialogs[0].suggestedName, QStringLiteral("t.tk4"));
   EXPECT_TRUE(Unchanged());
 }
 
@@ -77,11 +77,11 @@ TEST_F(FileOpsTest, BackupRefusesTheFileItselfByAnyPath) {
   ASSERT_TRUE(QFile::link(current, Path(QStringLiteral("link.tk4"))));
   for (const QString& same : {Path(QStringLiteral("T.TK4")), Path(QStringLiteral("link.tk4")),
                               Path(QStringLiteral("sub/../t.tk4"))}) {
-    scoped.host.messages.clear();
+    host.host.messages.clear();
     Copy({same});
-    ASSERT_EQ(scoped.host.messages.size(), 1) << same.toStdString();
-    EXPECT_EQ(scoped.host.messages[0].text, QStringLiteral("Action cancelled. Tracking file not backed up."));
-    EXPECT_EQ(scoped.host.messages[0].caption, QStringLiteral("Backup Cancelled"));
+    ASSERT_EQ(host.host.messages.size(), 1) << same.toStdString();
+    EXPECT_EQ(host.host.messages[0].text, QStringLiteral("Action cancelled. Tracking file not backed up."));
+    EXPECT_EQ(host.host.messages[0].caption, QStringLiteral("Backup Cancelled"));
     EXPECT_TRUE(Unchanged());
   }
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("T.TK4"))));
@@ -89,20 +89,20 @@ TEST_F(FileOpsTest, BackupRefusesTheFileItselfByAnyPath) {
 
 TEST_F(FileOpsTest, BackupCancelledOrRefusedSaysSo) {
   // The box's Cancel: nothing at all.
-  scoped.host.saveFileAnswers = {Path(QStringLiteral("b.tk4"))};
+  host.host.saveFileAnswers = {Path(QStringLiteral("b.tk4"))};
   AnswerBox(false);
   actions.CopyTrackingFile();
-  EXPECT_TRUE(scoped.host.messages.isEmpty());
-  EXPECT_TRUE(scoped.host.fileDialogs.isEmpty());
+  EXPECT_TRUE(host.host.messages.isEmpty());
+  EXPECT_TRUE(host.host.fileDialogs.isEmpty());
   // The save dialog dismissed.
   Copy({});
   EXPECT_EQ(Texts(), QStringList{QStringLiteral("Action cancelled. Tracking file not backed up.")});
   // A target that may not be written gets no copy, and the student hears of it.
-  scoped.host.messages.clear();
+  host.host.messages.clear();
   tracking::SetWriteCheck([](const platform::FolderItem& i) { return !i.Path().contains(QLatin1String("locked")); });
   Copy({Path(QStringLiteral("locked.tk4"))});
-  ASSERT_EQ(scoped.host.messages.size(), 1);
-  EXPECT_TRUE(scoped.host.messages[0].text.startsWith(QLatin1String("The Tracking file could not be copied to: ")));
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_TRUE(host.host.messages[0].text.startsWith(QLatin1String("The Tracking file could not be copied to: ")));
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("locked.tk4"))));
   EXPECT_TRUE(Unchanged());
 }
@@ -150,11 +150,11 @@ TEST_F(FileOpsTest, MoveRefusals) {
   EXPECT_TRUE(Unchanged());
 
   // No pointer: there is no file to move.
-  scoped.host.messages.clear();
+  host.host.messages.clear();
   tracking::PointerFile().Delete();
   Move({Path(QStringLiteral("x.tk4"))});
-  ASSERT_EQ(scoped.host.messages.size(), 1);
-  EXPECT_EQ(scoped.host.messages[0].caption, QStringLiteral("File not found"));
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_EQ(host.host.messages[0].caption, QStringLiteral("File not found"));
   EXPECT_TRUE(QFileInfo::exists(current));
 }
 
@@ -163,8 +163,8 @@ TEST_F(FileOpsTest, APointerThatCannotBeWrittenAfterAMoveIsReported) {
       [](const platform::FolderItem& i) { return !i.Path().endsWith(QLatin1String("ZRV-savedfolder.dat")); });
   const QString dest = Path(QStringLiteral("moved.tk4"));
   Move({dest});
-  ASSERT_EQ(scoped.host.messages.size(), 1);
-  EXPECT_EQ(scoped.host.messages[0].text,
+  ASSERT_EQ(host.host.messages.size(), 1);
+  EXPECT_EQ(host.host.messages[0].text,
             QStringLiteral("Your Tracking file has been moved to: ") + dest +
                 QStringLiteral("\nChoose it with File, Change Tracking Options, Open before you go on."));
   EXPECT_EQ(ReadTrackingFile(QString(), dest), QString());  // the pointer still names the old place

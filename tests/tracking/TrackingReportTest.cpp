@@ -15,7 +15,7 @@ class ReportTest : public TrackingTest {
     TrackingTest::SetUp();
     QLocale::setDefault(QLocale::c());
     settings().BookTitle = QStringLiteral("Cell Biology");
-    scoped.host.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
+    host.host.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
   }
   QString Page() const { return QString::fromUtf8(Bytes(platform::TemporaryFolder().Child("study.htm").Path())); }
   QStringList Rows() const {
@@ -64,8 +64,8 @@ TEST_F(ReportTest, AHeaderAloneGivesTheWholePageWithoutRows) {
   EXPECT_EQ(settings().StudentID, QStringLiteral("12345"));
   EXPECT_EQ(settings().StudentSection, QStringLiteral("B7"));
   EXPECT_EQ(settings().Msg_QuizGuide_HeadingYourAnswer, QStringLiteral("Your Answer"));
-  ASSERT_EQ(scoped.host.openedUrls.size(), 1);
-  EXPECT_EQ(scoped.host.openedUrls[0], QUrl::fromLocalFile(platform::TemporaryFolder().Child("study.htm").AbsolutePath()));
+  ASSERT_EQ(host.host.openedUrls.size(), 1);
+  EXPECT_EQ(host.host.openedUrls[0], QUrl::fromLocalFile(platform::TemporaryFolder().Child("study.htm").AbsolutePath()));
 }
 
 TEST_F(ReportTest, RowsLeaveIssuesOutAndKeepTheirNumbers) {
@@ -137,19 +137,19 @@ TEST_F(ReportTest, NothingToReportOrNowhereToOpen) {
                                                  "media is correctly inserted into the drive and try again."),
                                   QStringLiteral("Cannot read Tracking data from: /media/stick/t.tk4"),
                                   QStringLiteral("Cannot read Tracking data from: /media/stick/t.tk4")}));
-  EXPECT_TRUE(scoped.host.openedUrls.isEmpty());
+  EXPECT_TRUE(host.host.openedUrls.isEmpty());
 
   // Mac asks for its browser by name, with arguments; any other platform only writes.
   CurrentFile(QStringLiteral("t.tk4"), QStringLiteral("|Ann|Lee|1|B|"));
   settings().PlatformName = QStringLiteral("Mac");
   actions.DisplayTrackingData();
-  ASSERT_EQ(scoped.host.startedPrograms.size(), 1);
-  EXPECT_EQ(scoped.host.startedPrograms[0].program, QStringLiteral("open"));
-  EXPECT_EQ(scoped.host.startedPrograms[0].arguments.mid(0, 2), (QStringList{"-a", "Safari"}));
+  ASSERT_EQ(host.host.startedPrograms.size(), 1);
+  EXPECT_EQ(host.host.startedPrograms[0].program, QStringLiteral("open"));
+  EXPECT_EQ(host.host.startedPrograms[0].arguments.mid(0, 2), (QStringList{"-a", "Safari"}));
   settings().PlatformName = QStringLiteral("Other");
   Put(platform::TemporaryFolder().Child("study.htm").Path(), "older page");
   actions.DisplayTrackingData();
   EXPECT_TRUE(Page().startsWith(QLatin1String("<html>")));
-  EXPECT_EQ(scoped.host.startedPrograms.size(), 1);
-  EXPECT_TRUE(scoped.host.openedUrls.isEmpty());
+  EXPECT_EQ(host.host.startedPrograms.size(), 1);
+  EXPECT_TRUE(host.host.openedUrls.isEmpty());
 }

@@ -43,10 +43,10 @@ class TrackingSafety : public TrackingTest {
   }
   // An activity's result left on the clipboard, recorded; the message shown.
   QString Record() {
-    scoped.host.clipboard = kMessage;
-    scoped.host.messages.clear();
+    host.host.clipboard = kMessage;
+    host.host.messages.clear();
     actions.GetClipBoardResults();
-    return scoped.host.messages.isEmpty() ? QString() : scoped.host.messages.back().text;
+    return host.host.messages.isEmpty() ? QString() : host.host.messages.back().text;
   }
   QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
   QStringList Titles(const QString& path) const {
@@ -130,7 +130,7 @@ TEST_F(TrackingSafety, AFileCutShortIsRefusedWithItsBytesKeptUnlessTheCutEndsARe
   int refused = 0, appended = 0;
   for (qsizetype cut = 1; cut < whole.size(); ++cut) {
     Put(path, whole.left(cut));
-    scoped.host.messages.clear();
+    host.host.messages.clear();
     const QString before = ReadTrackingFile(QString(), path);
     const QString result = Record();
     if (result == CouldNotSave(QStringLiteral("The file ") + path + QStringLiteral(" does not read as a tracking file."))) {

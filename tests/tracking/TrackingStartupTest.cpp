@@ -49,7 +49,7 @@ TEST_F(TrackingTest, CheckCurrentTrackFileOutcomes) {
     settings().DebugMode = true;
     for (int i = 1; i <= 6; ++i) menu.mnuFile[i].SetVisible(i % 2 == 0);
     c.pointer();
-    scoped.host.messages.clear();
+    host.host.messages.clear();
     startup.CheckCurrentTrackFile();
     EXPECT_EQ(settings().TrackingFilePath, c.trackingFilePath);
     EXPECT_EQ(settings().TrackingSelectPending, c.pending);
@@ -98,7 +98,7 @@ class TrackingStartupTest : public TrackingTest {
 
 TEST_F(TrackingStartupTest, TheBookAsksForATrackingFileAtStartUp) {
   const QString made = book.dir.filePath(QStringLiteral("Tracking-S100.tk4"));
-  scoped.host.saveFileAnswers = {made};
+  host.host.saveFileAnswers = {made};
   OnTrackingOptions([](SelectTrackingFile& d) {
     WhenModal<TrackingData>([](TrackingData& identity) {
       identity.efFirstname->setText(QStringLiteral("Ann"));
@@ -112,7 +112,7 @@ TEST_F(TrackingStartupTest, TheBookAsksForATrackingFileAtStartUp) {
     d.pbContinue->click();
   });
   Open();
-  EXPECT_EQ(scoped.host.quitCount, 0) << Texts().join('|').toStdString();
+  EXPECT_EQ(host.host.quitCount, 0) << Texts().join('|').toStdString();
   EXPECT_EQ(settings().TrackingFilePath, made);
   EXPECT_EQ(settings().StudentHeader, QStringLiteral("|Ann|Lee|S100|B2|"));
   EXPECT_EQ(ReadTrackingFile(QString(), made), QStringLiteral("|Ann|Lee|S100|B2|"));
@@ -126,7 +126,7 @@ TEST_F(TrackingStartupTest, ClosingTheDialogOtherwiseEndsTheProgram) {
     if (!d.IsClosed()) d.close();
   });
   Open();
-  EXPECT_EQ(scoped.host.quitCount, 1);
+  EXPECT_EQ(host.host.quitCount, 1);
 }
 
 TEST_F(TrackingStartupTest, TheTrackFileCheckIsTracedOnlyWhenTheDialogWaitsForLater) {
@@ -144,7 +144,7 @@ TEST_F(TrackingStartupTest, TheTrackFileCheckIsTracedOnlyWhenTheDialogWaitsForLa
     book.WriteConfig(QStringLiteral("TITLE|Cell Biology\r\nTITLEID|BIO\r\nLASTPAGE|12\r\nFMPAGES|2\r\n"
                                     "CHAP1|Cells|1\r\nTRACKING|TRUE\r\n") +
                      QString::fromLatin1(c.config));
-    scoped.host.messages.clear();
+    host.host.messages.clear();
     settings().DebugMode = true;
     Open();
     // The check itself runs in every case.

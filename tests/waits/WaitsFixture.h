@@ -1,26 +1,15 @@
 #pragma once
-// What the tests of the program's waits share: fresh settings, the real cipher, a reader
-// window without its open event over a book folder of its own, a scripted host, a
-// loopback server, and the ways to run a call that waits while the test acts inside it.
+// What the tests of the program's waits share: a reader window without its open event
+// over a book folder of its own that the loopback server serves, a program folder of its
+// own for each row, long limits on every wait, and the ways to run a call that waits while
+// the test acts inside it.
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
-#include "BookFixture.h"
 #include "FakeHtmlView.h"
 #include "LoopbackServer.h"
-#include "app/App.h"
-#include "platform/ScriptedHost.h"
+#include "ReaderFixture.h"
 #include "platform/Wait.h"
 #include "tracking/GetInstructorID.h"
 #include "tracking/TrackingStore.h"
@@ -29,7 +18,6 @@
 #include "web/MyHTML.h"
 #include "web/SendMessage.h"
 #include "web/WebEdition.h"
-#include "window/Pages.h"
 #include "window/Timer.h"
 
 namespace waits {
@@ -50,41 +38,14 @@ inline void RunDeferredDeletes() {
   QCoreApplication::processEvents();
 }
 
-// Runs step once on the modal dialog of type T as soon as it is shown.
-template <class T>
-void AnswerModal(std::function<void(T&)> step) {
-  auto* poll = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, step] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* d = dynamic_cast<T*>(modal)) {
-      poll->stop();
-      poll->deleteLater();
-      step(*d);
-    } else if (++*tries > 500) {
-      poll->stop();
-      poll->deleteLater();
-      ADD_FAILURE() << "the expected dialog was not shown";
-      if (modal) modal->close();
-    }
-  });
-  poll->start(10);
-}
-
-class WaitsFixture : public ::testing::Test {
+class WaitsFixture : public ReaderFixture {
  public:
-  static void SetUpTestSuite() {
-    static QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    ASSERT_TRUE(BookFixture::BindCipher());
-  }
+  static void SetUpTestSuite() { UsePrivateHome(); }
 
   void SetUp() override { Fresh(); }
   void TearDown() override {
-    pages.reset();
+    ReaderFixture::TearDown();
     server.reset();
-    tracking::PointerFile().Delete();
-    tracking::InstructorFile().Delete();
     FakeHtmlView::completes = true;
     RunDeferredDeletes();
   }
@@ -95,25 +56,16 @@ class WaitsFixture : public ::testing::Test {
     RunDeferredDeletes();
     server = std::make_unique<LoopbackServer>();
     ASSERT_TRUE(server->IsListening());
-    dir = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(dir->isValid());
-    AppObject().settings = Settings();
-    Settings& s = settings();
-    s.ProgramFolder = platform::FolderItem(dir->path());
-    s.BookFileName = QStringLiteral("Book");
+    NewProgramFolder();
+    Settings& s = LocalBook(QStringLiteral("BIO"));
     s.PageLoc = server->Url(QStringLiteral("/book/"));
     s.TempFolderWritable = true;
     s.VLFBookFlag = true;
-    s.TitleID = QStringLiteral("BIO");
-    QDir(dir->path()).mkpath(QStringLiteral("Book"));
-    tracking::SetWriteCheck(nullptr);
-    tracking::PointerFile().Delete();
-    tracking::InstructorFile().Delete();
     FakeHtmlView::completes = true;
     FakeHtmlView::last = nullptr;
     host.host.messages.clear();
     host.host.openedUrls.clear();
-    pages = std::make_unique<Pages>();
+    OpenWindow();
     // Long limits everywhere: a wait that ends early was ended by the test.
     pages->QueryTimer->SetPeriod(kLongMs);
     SendMessage::PostTimeoutMs = kLongMs;
@@ -124,28 +76,11 @@ class WaitsFixture : public ::testing::Test {
     MyHTML::LoadWaitMs = kLongMs;
   }
 
-  Pages& p() { return *pages; }
   WebEdition& web() { return pages->web(); }
   LoopbackServer& srv() { return *server; }
-  QString BookPath(const QString& name) const { return dir->path() + QStringLiteral("/Book/") + name; }
-  QStringList Texts() const {
-    QStringList t;
-    for (const auto& m : host.host.messages) t << m.text;
-    return t;
-  }
-  static QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
 
   // A current tracking file with results, for the submission.
-  QString TrackingFile() {
-    const QString path = dir->path() + QStringLiteral("/Ann.tk4");
-    WriteTrackingFile(kHeader + kResults, path);
-    EXPECT_TRUE(tracking::WritePointer(path));
-    settings().TrackingFilePath = path;
-    return path;
-  }
+  QString TrackingFile() { return CurrentFile(QStringLiteral("Ann.tk4"), kHeader + kResults); }
   // The tracking service on the loopback server (each request answered unless a row hangs it).
   void Service(bool learningRecord = false) {
     Settings& s = settings();
@@ -163,11 +98,13 @@ class WaitsFixture : public ::testing::Test {
   // Runs the submit command; the instructor dialog is answered. The HTML window is left to
   // the test.
   void Submit() {
-    AnswerModal<GetInstructorID>([](GetInstructorID& d) {
-      d.efInstructorID->setText(kInstructor);
-      d.Timer1_Action();
-      d.pbContinue->click();
-    });
+    WhenModal<GetInstructorID>(
+        [](GetInstructorID& d) {
+          d.efInstructorID->setText(kInstructor);
+          d.Timer1_Action();
+          d.pbContinue->click();
+        },
+        500);
     pages->submission().SubmitTrackingData();
   }
 
@@ -193,10 +130,7 @@ class WaitsFixture : public ::testing::Test {
     return took;
   }
 
-  platform::ScopedHost host;
-  std::unique_ptr<QTemporaryDir> dir;
   std::unique_ptr<LoopbackServer> server;
-  std::unique_ptr<Pages> pages;
 };
 
 }  // namespace waits

@@ -180,7 +180,7 @@ TEST_F(BulkDownload, TheContentFolderIsCheckedFirst) {
   settings().BookFileName = QStringLiteral("Book");
   web().CheckWebFiles();
   EXPECT_EQ(host.host.quitCount, 0);
-  EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("done.dat"))));
+  EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("done.dat"))));
 
   // Without it: the stop message, a quick exit.
   settings().BookFileName = QStringLiteral("Gone");
@@ -197,7 +197,7 @@ TEST_F(BulkDownload, TheContentFolderIsCheckedFirst) {
   p().QuickExitFlag = false;
   settings().PageLoc = server.Url(QStringLiteral("/book/"));
   settings().BookFileName = QStringLiteral("Book");
-  QFile(bookPath(QStringLiteral("done.dat"))).open(QIODevice::WriteOnly);
+  QFile(BookPath(QStringLiteral("done.dat"))).open(QIODevice::WriteOnly);
   platform::ScopedFolderRights rights;
   rights.rights.DenyWrite(platform::FolderItem(dir.path() + QStringLiteral("/Book")));
   web().CheckWebFiles();

@@ -28,7 +28,7 @@ TEST_F(Requests, AFetchLeavesTheStatusOfTheConventionAndShowsFailures) {
     const bool ok = DownloadWebFile(p(), settings().PageLoc, name, platform::FolderItem());
     EXPECT_EQ(p().HTTPTransferStatus, QString::fromLatin1(c.status));
     EXPECT_EQ(p().WebFile, settings().PageLoc + name);
-    EXPECT_EQ(ok, QFile::exists(bookPath(name)));
+    EXPECT_EQ(ok, QFile::exists(BookPath(name)));
     if (ok) {
       EXPECT_TRUE(Texts().isEmpty());
     } else {
@@ -43,7 +43,7 @@ TEST_F(Requests, AFailedFlashFetchIsSilentAndTheNextFetchClearsItsMark) {
   EXPECT_FALSE(DownloadWebFile(p(), settings().PageLoc, QStringLiteral("intro.Swf"), platform::FolderItem()));
   EXPECT_TRUE(p().SWFNotFound);
   EXPECT_TRUE(Texts().isEmpty());
-  EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("intro.Swf"))));
+  EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("intro.Swf"))));
 
   // Without the temporary folder nothing happens but the mark's clearing.
   settings().TempFolderWritable = false;
@@ -59,7 +59,7 @@ TEST_F(Requests, AStopWhileWaitingLeavesNoStatusNoFileAndNoMessage) {
   QTimer::singleShot(150, [this] { p().StopWebDownload = true; });
   EXPECT_FALSE(DownloadWebFile(p(), settings().PageLoc, QStringLiteral("slow.pag"), platform::FolderItem()));
   EXPECT_TRUE(p().HTTPTransferStatus.isEmpty());
-  EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("slow.pag"))));
+  EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("slow.pag"))));
   EXPECT_TRUE(Texts().isEmpty());
 }
 
@@ -78,8 +78,8 @@ TEST_F(Requests, AFetchMadeWhileAnotherWaitsReportsItsOwnOutcome) {
   EXPECT_EQ(innerStatus, QStringLiteral("OK"));
   // The waiting fetch was stopped and says so; the later one's file stays.
   EXPECT_TRUE(p().HTTPTransferStatus.isEmpty());
-  EXPECT_TRUE(QFile::exists(bookPath(QStringLiteral("quick.pag"))));
-  EXPECT_FALSE(QFile::exists(bookPath(QStringLiteral("slow.pag"))));
+  EXPECT_TRUE(QFile::exists(BookPath(QStringLiteral("quick.pag"))));
+  EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("slow.pag"))));
 }
 
 TEST_F(Requests, AnUnansweredConnectionIsASocketError) {
