@@ -158,8 +158,8 @@ class QuestionDialog : public QDialog {
   // or nothing when nothing was asked.
   std::optional<platform::Answer> AskIfUnanswered(const QString& text, const QString& caption);
 
-  // The window's prompts (and its score message) run between these: a close asked meanwhile
-  // waits until endIfDue, after the prompt has returned.
+  // The window's own prompts (and its score message) run inside prompting: a close asked
+  // meanwhile only notes itself, and endIfDue closes once the prompt has returned.
   platform::Answer ask(const QString& text, platform::Icon icon, platform::Buttons buttons, const QString& caption);
   void tell(const QString& text);
   template <class F>

@@ -19,19 +19,17 @@
 
 Quiz::Quiz(Pages* pages)
     : QuestionDialog(pages, {
-                                .title = QStringLiteral("Practice Test"),
-                                .reviewLine = QStringLiteral("Review the questions you missed before you take the "
-                                                             "quiz again."),
-                                .studyShown = true,
-                                .macTextFont = QStringLiteral("Arial"),
-                                .buttonLeft = 25, .buttonWidth = 32, .textLeft = 62,
-                                .rows = {{158, 158, 162, 44}, {211, 211, 215, 46}, {265, 264, 268, 47},
-                                         {327, 327, 331, 43}},
-                                .browsedWhenChecked = true,
-                                .hideEmptyFourthOption = true,
-                                .numberFromInterfaceTexts = true,
-                                .scoringShowsEachAnswer = true,
-                            }) {}
+          .title = QStringLiteral("Practice Test"),
+          .reviewLine = QStringLiteral("Review the questions you missed before you take the quiz again."),
+          .studyShown = true,
+          .macTextFont = QStringLiteral("Arial"),
+          .buttonLeft = 25, .buttonWidth = 32, .textLeft = 62,
+          .rows = {{158, 158, 162, 44}, {211, 211, 215, 46}, {265, 264, 268, 47}, {327, 327, 331, 43}},
+          .browsedWhenChecked = true,
+          .hideEmptyFourthOption = true,
+          .numberFromInterfaceTexts = true,
+          .scoringShowsEachAnswer = true,
+      }) {}
 
 Quiz::~Quiz() = default;
 

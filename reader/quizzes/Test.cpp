@@ -16,16 +16,14 @@
 
 Test::Test(Pages* pages)
     : QuestionDialog(pages, {
-                                .title = QStringLiteral("Test"),
-                                .reviewLine = QStringLiteral("Review the questions you missed before you take the "
-                                                             "test again."),
-                                .letterEnd = QStringLiteral("."),
-                                .macTextFont = QStringLiteral(" Arial"),
-                                .buttonLeft = 30, .buttonWidth = 30, .textLeft = 66,
-                                .rows = {{158, 161, 164, 40}, {211, 214, 217, 40}, {265, 267, 271, 40},
-                                         {327, 330, 333, 40}},
-                                .closedAs = QDialog::Accepted,
-                            }) {
+          .title = QStringLiteral("Test"),
+          .reviewLine = QStringLiteral("Review the questions you missed before you take the test again."),
+          .letterEnd = QStringLiteral("."),
+          .macTextFont = QStringLiteral(" Arial"),
+          .buttonLeft = 30, .buttonWidth = 30, .textLeft = 66,
+          .rows = {{158, 161, 164, 40}, {211, 214, 217, 40}, {265, 267, 271, 40}, {327, 330, 333, 40}},
+          .closedAs = QDialog::Accepted,
+      }) {
   createTimeRow();
 }
 
@@ -42,12 +40,13 @@ void Test::createTimeRow() {
   pbTimer->setRange(0, 30);
   pbTimer->setValue(0);
   pbTimer->setTextVisible(false);
-  stTimeLeft = MakeLabel(this, QStringLiteral("stTimeLeft"), QStringLiteral("Minutes Remaining:"), 14, 22, 121, 20, 14, false,
-                         false);
+  stTimeLeft = MakeLabel(this, QStringLiteral("stTimeLeft"), QStringLiteral("Minutes Remaining:"), 14, 22, 121, 20,
+                         14, false, false);
   // The student watches this label in a timed test: it is never cut.
   design::FitFontToWidth(stTimeLeft, stTimeLeft->text());
   HTTPSocket2 = new QNetworkAccessManager(this);
-  stMinutesLeft = MakeLabel(this, QStringLiteral("stMinutesLeft"), QStringLiteral("30"), 138, 22, 33, 20, 14, false, false);
+  stMinutesLeft =
+      MakeLabel(this, QStringLiteral("stMinutesLeft"), QStringLiteral("30"), 138, 22, 33, 20, 14, false, false);
   stMinutesLeft->setAlignment(Qt::AlignRight | Qt::AlignTop);
 }
 
@@ -111,8 +110,9 @@ void Test::tmrTest_Action() {
 bool Test::btnqCheck_MouseDown(int, int) {
   if (IsClosing()) return false;
   SaveAnswers();
-  const auto a = AskIfUnanswered(QStringLiteral("You have not answered all questions.\nDo you want to check your answers anyway?"),
-                                 QStringLiteral("Not all questions answered!"));
+  const auto a = AskIfUnanswered(
+      QStringLiteral("You have not answered all questions.\nDo you want to check your answers anyway?"),
+      QStringLiteral("Not all questions answered!"));
   // Time may have run out while the question was open: the test ends whatever the answer.
   if (a && (endIfDue() || *a != platform::Answer::Ok)) return false;
   AlreadyPrompted = true;
