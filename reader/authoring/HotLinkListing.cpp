@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
+
 #include "hotspots/HotSpotRecord.h"
 #include "platform/Volume.h"
 
@@ -182,7 +185,9 @@ EmbedSize WrapperSize(const QString& embed) {
     if (p < 0) return 0;
     const QStringList fields = embed.mid(p + 1).split(QLatin1Char('"'));
     if (fields.size() < minFields) return 0;
-    return hotspots::Trunc(hotspots::Val(fields[1])) + extra;
+    // A huge size in the pasted code must not wrap around into a negative one.
+    return int(std::min<qint64>(qint64(hotspots::Trunc(hotspots::Val(fields[1]))) + extra,
+                                std::numeric_limits<int>::max()));
   };
   return {sizeAfter(QStringLiteral("width="), 3, 20), sizeAfter(QStringLiteral("height="), 5, 220)};
 }

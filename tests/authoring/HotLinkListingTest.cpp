@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "authoring/HotLinkListing.h"
@@ -141,6 +143,10 @@ TEST(HotLinkListing, TheWrapperPageTakesOnlyOnePlayerOfTheVideoSite) {
   const QString unquoted = R"~(<iframe width=560 height="315" src="https://www.youtube.com/embed/x"></iframe>)~";
   EXPECT_EQ(WrapperSize(unquoted).width, 335);
   EXPECT_EQ(WrapperSize("<iframe></iframe>").width, 0);
+  // A size past the int range stays the largest one, never a negative size.
+  const QString huge = R"~(<iframe width="99999999999" height="99999999999" src="//www.youtube.com/embed/x"></iframe>)~";
+  EXPECT_EQ(WrapperSize(huge).width, std::numeric_limits<int>::max());
+  EXPECT_EQ(WrapperSize(huge).height, std::numeric_limits<int>::max());
 
   EXPECT_EQ(CheckedEmbed(good, host),
             R"~(<iframe width="560" height="315" src="http://www.youtube.com/embed/AbC_12-x" frameborder="0" allowfullscreen></iframe>)~");
