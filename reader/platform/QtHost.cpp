@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/Wait.h"
+
 namespace platform {
 
 namespace {
@@ -79,6 +81,15 @@ QPointer<QMessageBox> makePrompt() {
   return box;
 }
 
+// Runs a prompt as a wait of the window it belongs to: a window that closes meanwhile ends
+// the prompt through its way out, and is deleted only after the prompt has returned.
+int runPrompt(const QPointer<QMessageBox>& box) {
+  platform::WaitScope scope(box->parent(), [box] {
+    if (box) box->reject();
+  });
+  return box->exec();
+}
+
 }  // namespace
 
 QtHost::~QtHost() {
@@ -89,7 +100,7 @@ void QtHost::MsgBox(const QString& text) {
   QPointer<QMessageBox> box = makePrompt();
   box->setText(text);
   box->setStandardButtons(QMessageBox::Ok);
-  box->exec();
+  runPrompt(box);
   delete box;
 }
 
@@ -118,7 +129,7 @@ Answer QtHost::MsgBox(const QString& text, Icon icon, Buttons buttons, const QSt
       box->setEscapeButton(QMessageBox::Cancel);
       break;
   }
-  const int pressed = box->exec();
+  const int pressed = runPrompt(box);
   // Gone with its window: the box's way out.
   const int standard = box ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
   delete box;
@@ -144,7 +155,7 @@ int QtHost::Ask(const QString& text, const QString& explanation, const QStringLi
   for (const QString& caption : buttons) pushButtons.append(box->addButton(caption, QMessageBox::ActionRole));
   if (defaultIndex >= 0 && defaultIndex < pushButtons.size()) box->setDefaultButton(pushButtons[defaultIndex]);
   if (cancelIndex >= 0 && cancelIndex < pushButtons.size()) box->setEscapeButton(pushButtons[cancelIndex]);
-  box->exec();
+  runPrompt(box);
   // Gone with its window: the way out.
   const int index = box ? pushButtons.indexOf(qobject_cast<QPushButton*>(box->clickedButton())) : -1;
   delete box;

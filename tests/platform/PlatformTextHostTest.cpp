@@ -13,6 +13,7 @@
 #include "platform/QtHost.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TextEncodings.h"
+#include "platform/Wait.h"
 
 using namespace platform;
 
@@ -221,6 +222,34 @@ TEST(QtHost, APromptBelongsToItsWindowAndGoesWithIt) {
     EXPECT_EQ(owner.isNull(), row.deleted);
     delete owner;
   }
+}
+
+// A window that goes once its waits are over (the way windows that can close during their
+// own waits are deleted) and closes while its prompt is open: the prompt ends through its
+// way out, and the window is still there when the prompt returns to its handler.
+TEST(QtHost, AWindowClosedDuringItsPromptGoesOnlyAfterThePromptReturned) {
+  QtHost h;
+  QPointer<QDialog> owner = new QDialog;
+  bool aliveAfterPrompt = false;
+  int answer = -1;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  guard.start(5000);
+  QTimer::singleShot(0, owner, [&] {
+    QTimer::singleShot(50, [&] { platform::DeleteAfterWaits(owner); });
+    answer = int(h.MsgBox(QStringLiteral("Go on?"), Icon::Question, Buttons::OkCancel, QStringLiteral("Asking")));
+    aliveAfterPrompt = !owner.isNull();
+  });
+  owner->exec();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isActive());
+  EXPECT_EQ(answer, int(Answer::Cancel));
+  EXPECT_TRUE(aliveAfterPrompt);
+  EXPECT_TRUE(owner.isNull());
+  delete owner;
 }
 
 }  // namespace
