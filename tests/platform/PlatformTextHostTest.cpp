@@ -175,6 +175,16 @@ TEST(QtHost, TracksKeysAndQuitsBeforeTheLoopRuns) {
   EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
+// A last resort, so that a prompt that stays open cannot hang the test: after 5 s it
+// rejects every modal dialog. A test that still finds the timer active ended without it.
+void StartLastResort(QTimer& guard) {
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  guard.start(5000);
+}
+
 TEST(QtHost, APromptBelongsToItsWindowAndGoesWithIt) {
   QtHost h;
   struct Row {
@@ -193,13 +203,8 @@ TEST(QtHost, APromptBelongsToItsWindowAndGoesWithIt) {
     QDialog* const window = owner;
     QWidget* promptParent = nullptr;
     int answer = -1;
-    // A last resort, so that a prompt that stays open cannot hang the test.
     QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-      while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-    });
-    guard.start(5000);
+    StartLastResort(guard);
     QTimer::singleShot(0, owner, [&] {
       QTimer::singleShot(50, [&] {
         QWidget* prompt = QApplication::activeModalWidget();
@@ -233,11 +238,7 @@ TEST(QtHost, AWindowClosedDuringItsPromptGoesOnlyAfterThePromptReturned) {
   bool aliveAfterPrompt = false;
   int answer = -1;
   QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-  });
-  guard.start(5000);
+  StartLastResort(guard);
   QTimer::singleShot(0, owner, [&] {
     QTimer::singleShot(50, [&] { platform::DeleteAfterWaits(owner); });
     answer = int(h.MsgBox(QStringLiteral("Go on?"), Icon::Question, Buttons::OkCancel, QStringLiteral("Asking")));
