@@ -12,6 +12,7 @@
 #include "display/PageDisplay.h"
 #include "hotspots/HotspotActions.h"
 #include "platform/FolderRights.h"
+#include "tracking/SelectTrackingFile.h"
 #include "web/DownloadWindow.h"
 #include "web/Listing.h"
 #include "window/Controls.h"
@@ -297,9 +298,22 @@ TEST_F(BulkDownload, AFileGivenUpIsNotAwaitedAgainWhileTheProgramStarts) {
   EXPECT_EQ(Texts(), QStringList{QStringLiteral("Error during HTTP file transfer: Timeout\nFile: ") + settings().PageLoc +
                                  QStringLiteral("cover.png")});
 
+  // Nor does the Tracking Options dialog's look at the toolbar strip.
+  web().GivenUp.insert(QStringLiteral("buttonbar.png"), QStringLiteral("Timeout"));
+  ASSERT_TRUE(QFile::remove(content + QStringLiteral("/buttonbar.png")));
+  const int strips = server.Requests(QStringLiteral("/book/buttonbar.png"));
+  {
+    SelectTrackingFile dialog(&p());
+    dialog.LoadGraphics();
+  }
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/buttonbar.png")), strips);
+
   // Any other book file fetched while the program starts has a short deadline.
+  // (This page trickles for over an hour; the stop only catches a fetch that would hang.)
   WebEdition::StartupFetchMs = 300;
-  server.Hang(QStringLiteral("/book/page3.pag"));
+  server.Serve(QStringLiteral("/book/page3.pag"), QByteArray(100000, 'p'));
+  server.Trickle(QStringLiteral("/book/page3.pag"), 1, 50);
+  QTimer::singleShot(30000, &p(), [this] { p().StopWebDownload = true; });
   EXPECT_FALSE(DownloadWebFile(p(), settings().PageLoc, QStringLiteral("page3.pag"), platform::FolderItem(), false));
   EXPECT_EQ(p().HTTPTransferStatus, QStringLiteral("Timeout"));
 
