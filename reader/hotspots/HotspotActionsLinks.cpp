@@ -83,8 +83,9 @@ void HotspotActions::WebLink(const Click& c) {
                             QStringLiteral("\" does not name a file of this book, so it was not opened."));
     return;
   }
-  // A web-served book fetches a page of its own folder that the cache lacks.
-  if (!IsLocalBook() && !path.contains(QLatin1Char('/'))) FetchIntoBookFolder(path, *file, false);
+  // A web-served book fetches a page of its own folder, or of a folder inside it, that the
+  // cache lacks.
+  if (!IsLocalBook()) FetchIntoBookFolder(path, *file, false);
   ShowSizedLocalHTML(*file);
   Report(hotspots::WebLinkActivityName(target));
 }

@@ -191,18 +191,33 @@ QUrl InPageMedia::TargetUrl(const QString& target) const {
   const platform::FolderItem book = pages_.display().BookFolder();
   if (target.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
     // A file address from a link file (which may have come over HTTP) shows a file of
-    // the book or nothing.
+    // the book or nothing. What is loaded is the checked file's own absolute path: the
+    // engine reads a relative file address ("file:etc/passwd") from the root.
     const QUrl url(target);
     if (!url.isValid() || !url.isLocalFile()) return QUrl();
-    const QString local = QDir::cleanPath(url.toLocalFile());
-    for (const QString& base : {book.AbsolutePath(), QFileInfo(book.AbsolutePath()).canonicalFilePath()}) {
-      if (base.isEmpty()) continue;
-      const QString relative = QDir(base).relativeFilePath(local);
-      if (relative.isEmpty() || relative == QLatin1String("..") ||
-          relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) continue;
-      if (platform::SafeSubPath(book, relative)) return url;
+    QString local = url.toLocalFile();
+    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    std::optional<platform::FolderItem> file;
+    if (!QDir::isAbsolutePath(local)) {
+      // Relative to the book folder, as a relative path is.
+      file = platform::SafeSubPath(book, local);
+    } else {
+      local = QDir::cleanPath(local);
+      for (const QString& base : {book.AbsolutePath(), QFileInfo(book.AbsolutePath()).canonicalFilePath()}) {
+        if (base.isEmpty()) continue;
+        const QString relative = QDir(base).relativeFilePath(local);
+        if (relative.isEmpty() || relative == QLatin1String("..") ||
+            relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) continue;
+        file = platform::SafeSubPath(book, relative);
+        if (file) break;
+      }
     }
-    return QUrl();
+    if (!file) return QUrl();
+    QUrl checked = QUrl::fromLocalFile(file->AbsolutePath());
+    // An anchor or a query names no other file.
+    checked.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    checked.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+    return checked;
   }
   if (IsAddress(target)) return QUrl(target);
   if (target.isEmpty()) return QUrl::fromLocalFile(book.AbsolutePath() + QLatin1Char('/'));

@@ -21,6 +21,7 @@
 #include "tracking/TrackingStore.h"
 #include "tracking/TrackingStudent.h"
 #include "web/HTTPSocket.h"
+#include "web/WebEdition.h"
 #include "window/Controls.h"
 #include "study/StudyAids.h"
 #include "window/Pages.h"
@@ -278,7 +279,9 @@ void SelectTrackingFile::LoadGraphics() {
     picture = platform::PngImporter::OpenFromFile(file);
   } else if (file.Exists()) {
     picture = platform::PngImporter::OpenFromFile(file);
-  } else if (s.TempFolderWritable) {
+  } else if (s.TempFolderWritable && !(pages_ && pages_->web().StartingUp &&
+                                         pages_->web().GivenUp.contains(QStringLiteral("buttonbar.png")))) {
+    // (A strip the bulk download of this start gave up on is not awaited a second time.)
     DownloadWebFile(s.PageLoc, QStringLiteral("buttonbar.png"), file);
     picture = platform::PngImporter::OpenFromFile(file);
   }
