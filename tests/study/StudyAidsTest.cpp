@@ -429,10 +429,24 @@ TEST_F(StudyAidsTest, NotesThatAreNotUtf8OpenSaveAfterAnEditAndKeepTheirOriginal
   EXPECT_EQ(ReadFile(file), latin1);
   EXPECT_EQ(h().messages.size(), 1);
 
-  // An edit is saved as usual; the kept copy is never replaced.
+  // Opened again: the same original is kept already, under the name the message gives.
+  h().messages.clear();
+  study().btnNotes_MouseDown(0, 0);
+  ASSERT_EQ(h().messages.size(), 1);
+  EXPECT_TRUE(h().messages[0].text.endsWith(original + QStringLiteral(".")));
+  OpenNotesWindow()->close();
+  EXPECT_FALSE(QFileInfo::exists(original + QStringLiteral("-2")));
+
+  // A stale copy of last month's bytes is no copy of today's: they go to the next free
+  // name, which the message names, and an edit is then saved as usual. Neither copy is
+  // ever replaced.
   WriteFile(original, latin1 + "older copy");
+  h().messages.clear();
   study().btnNotes_MouseDown(0, 0);
   notes = OpenNotesWindow();
+  ASSERT_EQ(h().messages.size(), 1);
+  EXPECT_TRUE(h().messages[0].text.endsWith(original + QStringLiteral("-2."))) << qPrintable(h().messages[0].text);
+  EXPECT_EQ(ReadFile(original + QStringLiteral("-2")), latin1);
   QTextCursor end = notes->txaNotes->textCursor();
   end.movePosition(QTextCursor::End);
   end.insertText(QStringLiteral("x"));
@@ -440,7 +454,10 @@ TEST_F(StudyAidsTest, NotesThatAreNotUtf8OpenSaveAfterAnEditAndKeepTheirOriginal
   EXPECT_EQ(OpenNotesWindow(), nullptr);
   EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF") + QStringLiteral("My notes line 1\nline caf\uFFFD 2\nx").toUtf8());
   EXPECT_EQ(ReadFile(original), latin1 + "older copy");
+  EXPECT_EQ(ReadFile(original + QStringLiteral("-2")), latin1);
   EXPECT_EQ(ReadFile(backup), goodBackup);
+  QFile::remove(original);
+  QFile::remove(original + QStringLiteral("-2"));
 }
 
 TEST_F(StudyAidsTest, ANotesFileThatCannotBeReadIsReportedAndKeptByteForByte) {
