@@ -145,6 +145,12 @@ TEST_F(AtomicSave, TheNextSaveRemovesItsTargetsLeftoversOlderThanAnHourAndKeepsN
   const QString temp = dir.filePath(QStringLiteral(".Tracking.tk4.vrsave-Q1w2E3"));
   const QString linked = dir.filePath(QStringLiteral(".Tracking.tk4.vrsave-Q1w2E3~"));
   ASSERT_TRUE(FolderItem(temp).WriteAllAtomic("half a save"));
+  // The old file was last written long ago; its second name was made now.
+  {
+    QFile old(target.Path());
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
+  }
   ASSERT_EQ(::link(QFile::encodeName(target.Path()).constData(), QFile::encodeName(linked).constData()), 0);
   const QString other = dir.filePath(QStringLiteral(".Other.tk4.vrsave-Q1w2E3"));
   ASSERT_TRUE(FolderItem(other).WriteAllAtomic("another file's"));
