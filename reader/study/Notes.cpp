@@ -225,10 +225,11 @@ bool Notes::KeepOtherCopy(const platform::FolderItem& file) {
     if (Taken(*copy)) continue;
     if (!copy->WriteAllAtomic(now)) return false;
     diskBytes_ = now;  // kept: a second save from this window makes no second copy
-    platform::host().MsgBox(QStringLiteral("Your notes file was changed by another window or program after this "
-                                           "window opened it. The text it held then is kept in:\n") +
-                            copy->AbsolutePath() + QStringLiteral("\n\nYour notes from this window are saved in:\n") +
-                            file.AbsolutePath());
+    // Said before the save itself, so it claims nothing of that save.
+    platform::host().MsgBox(QStringLiteral("Your notes file\n") + file.AbsolutePath() +
+                            QStringLiteral("\nwas changed by another window or program after this window opened it. "
+                                           "So that nothing is lost, the text it held is kept in:\n") +
+                            copy->AbsolutePath());
     return true;
   }
   return false;
