@@ -69,10 +69,11 @@ QString QuizLaunchers::ReadProtectedDataFile(const QString&, const QString& file
 
 quizzes::BankRead QuizLaunchers::LoadBank(const QString& name) {
   Settings& s = settings();
-  // A name the toolbar left empty must not reopen the bank of an earlier chapter.
-  s.QuizBankText.clear();
   const quizzes::BankForm form = quizzes::FormOfBankName(name);
+  // A name of another ending calls no reader and leaves the bank as it was (the toolbar
+  // hides its button whenever it holds no bank name, so no earlier bank opens by it).
   if (name.isEmpty() || form == quizzes::BankForm::Unknown) return quizzes::BankRead::Empty;
+  s.QuizBankText.clear();
   const std::optional<platform::FolderItem> file = platform::SafeChild(bookFolder(), name);
   if (!file) return quizzes::BankRead::Empty;
   if (!isLocalBook()) {

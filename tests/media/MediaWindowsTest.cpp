@@ -217,6 +217,34 @@ TEST_F(Narration, StartPauseSliderAndPageChange) {
     EXPECT_EQ(WindowTop(w), p().HideMP);
 }
 
+TEST_F(Narration, AValueChangeReadsAnUnknownDurationAndAlwaysTakesItAsTheMaximum) {
+  const QString file = WriteBookFile(QStringLiteral("page5.mp3")).AbsolutePath();
+  const struct {
+    double duration;
+    bool playedAndStopped;  // a duration below 0 is read by playing and stopping at once
+    int maximum;            // never below the slider's minimum, 0
+  } cases[] = {{-1, true, 0}, {0, false, 0}, {5000, false, 5000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.duration);
+    media().PageSpeak();
+    media().cnStartSound_MouseDown(1, 1);
+    media().cnPauseSound_MouseDown(1, 1);
+    p().slMovie1->setMaximum(100);
+    p().slMovie1->setValue(0);
+    Mp1().duration = c.duration;
+    const int plays = Mp1().plays;
+    const int stops = Mp1().stops;
+    p().SliderControlFlag1 = false;  // moved by the program: no seek
+    media().slMovie1_ValueChanged();
+    EXPECT_EQ(Mp1().plays, plays + (c.playedAndStopped ? 1 : 0));
+    EXPECT_EQ(Mp1().stops, stops + (c.playedAndStopped ? 1 : 0));
+    EXPECT_FALSE(Mp1().playing);
+    EXPECT_EQ(p().slMovie1->maximum(), c.maximum);
+    EXPECT_EQ(p().slMovie1->minimum(), 0);
+    EXPECT_EQ(Mp1().source, file);
+  }
+}
+
 TEST_F(Narration, AShortNarrationNeverShowsItsSliderAndSpeechParksTheControls) {
   const QString file = WriteBookFile(QStringLiteral("page5.mp3")).AbsolutePath();
   fakemedia::durations()[file] = 0.5;
