@@ -364,7 +364,8 @@ TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
       {"possible not a number", "ZRV|A|d|t|x|1|1|", "", true, false, ""},
       {"negative possible", "ZRV|A|d|t|-3|1|1|", "", true, false, ""},
       {"tracking off", "ZRV|A|d|t|4|3|75%|", "None", true, false, "lines"},
-      {"no pointer: the program folder is no tracking file", "ZRV|A|d|t|4|3|75%|", "", false, false, "not saved"},
+      {"no pointer: the student is told to choose a tracking file", "ZRV|A|d|t|4|3|75%|", "", false, false,
+       "not saved"},
       {"a control character", "ZRV|A\x01|d|t|4|3|75%|", "", true, false, ""},
       {"pointer to a missing drive", "ZRV|A|d|t|4|3|75%|", "", true, false, "cannot"},
       {"the reader's hand-off", "ZRVIPS|140|130|251|316|a.kts|", "", true, false, ""},
@@ -399,9 +400,9 @@ TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
     } else if (box == QLatin1String("lines")) {
       EXPECT_EQ(Messages(), QStringLiteral("You correctly answered 3 out of 4 questions.\n\nYour score is: 75%\n\n"));
     } else if (box == QLatin1String("not saved")) {
-      EXPECT_EQ(Messages(), QStringLiteral("You correctly answered 3 out of 4 questions.\n\nYour score is: 75%\n\n") +
-                                tracking::NotSavedLine(tracking::TargetRefusal(settings().ProgramFolder.AbsolutePath())));
-      EXPECT_TRUE(Messages().endsWith(QStringLiteral(" is a folder, not a tracking file.")));
+      EXPECT_EQ(Messages(), QStringLiteral("You correctly answered 3 out of 4 questions.\n\nYour score is: 75%\n\n"
+                                           "Your data could not be saved. No tracking file is remembered; choose one "
+                                           "in Tracking Options."));
     } else {
       EXPECT_EQ(Messages(), QStringLiteral("Cannot read Tracking data from: ") + settings().TrackingFilePath +
                                 QStringLiteral("\nCheck that the media is correctly inserted into the drive or select "
