@@ -1,10 +1,13 @@
 // Stopping all media, page narration, page speech, the activity score capture and the
 // video, picture and sound windows.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
+#include "../quizzes/PromptingHost.h"
 #include "BookFixture.h"
 #include "MediaFixture.h"
 #include "media/FlashRolvy.h"
@@ -348,6 +351,40 @@ TEST_F(Capture, AResultIsRecordedOnceInTheMessagesFormAndTheWindowCloses) {
                                       path);
   EXPECT_EQ(ReadTrackingFile(QString(), path),
             QString::fromUtf8(kHeader) + QStringLiteral("BK1 Cells|03/15/2024|10:30|7|10|70%|"));
+}
+
+// A second result that the activity leaves while the first one's message is open starts no
+// save inside that one: each result is recorded once.
+TEST_F(Capture, ASecondResultDuringTheMessageStartsNoNestedSave) {
+  const QString path = CurrentFile();
+  ScopedPromptingHost prompting;
+  PromptingHost& ph = prompting.host;
+  // As the click on the activity's hotspot leaves it: only the player watches the clipboard.
+  p().ClipTimer->SetMode(0);
+  QPointer<FlashRolvy> w = &media().FlashRolvyWindow();
+  w->CheckExitTimer->SetPeriod(10);
+  ASSERT_TRUE(w->CheckExitTimer->IsRunning());
+  bool watching = true;
+  ph.promptText = QStringLiteral("You correctly answered 7");
+  ph.whileOpen = [&] {
+    watching = w && w->CheckExitTimer->IsRunning();
+    ph.clipboard = QStringLiteral("ZRV|Rocks|3/15/24|10:31 AM|4|4|100.00%|");
+    // Many periods of the watch, as the message's own event loop would give it.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  ph.clipboard = QStringLiteral("ZRV|Cells|3/15/24|10:30 AM|10|7|70%|");
+  w->CheckExitTimer_Action();
+  EXPECT_TRUE(ph.ranWhileOpen);
+  EXPECT_FALSE(watching);
+  EXPECT_EQ(ph.scoresWhileOpen, 1);
+  // The window's close takes the second result after the first message: each once.
+  EXPECT_EQ(ph.Scores(), 2);
+  EXPECT_EQ(ReadTrackingFile(QString(), path),
+            QString::fromUtf8(kHeader) + QStringLiteral("BK1 Cells|3/15/24|10:30 AM|7|10|70%|"
+                                                        "BK1 Rocks|3/15/24|10:31 AM|4|4|100.00%|"));
+  EXPECT_FALSE(media().FlashRolvyExists());
 }
 
 TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
