@@ -123,7 +123,6 @@ TEST_F(DialogTest, AStalePointerIsKept) {
   EXPECT_TRUE(tracking::PointerFile().Exists());
   EXPECT_TRUE(host.host.messages.isEmpty());
   stale.pbCancel->click();
-
 }
 
 // A damaged pointer met while a tracking file is in use ends the dialog's look at it: the
