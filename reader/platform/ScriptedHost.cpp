@@ -41,8 +41,8 @@ QString ScriptedHost::OpenFileDialog(const QString& caption, const QString& star
 }
 
 QString ScriptedHost::SaveFileDialog(const QString& caption, const QString& startFolder,
-                                     const QString& suggestedName, const QString&) {
-  fileDialogs.append({Dialog::Save, caption, startFolder, suggestedName});
+                                     const QString& suggestedName, const QString&, ReplaceQuestion replace) {
+  fileDialogs.append({Dialog::Save, caption, startFolder, suggestedName, QString(), QString(), replace});
   return takeOr(saveFileAnswers, QString());
 }
 

@@ -37,6 +37,7 @@ class ScriptedHost : public Host {
     QString suggestedName;  // save dialogs only
     QString prompt;         // folder dialogs only
     QString acceptCaption;  // folder dialogs only
+    ReplaceQuestion replace = ReplaceQuestion::Ask;  // save dialogs only
   };
 
   // What the program did.
@@ -74,7 +75,7 @@ class ScriptedHost : public Host {
 
   QString OpenFileDialog(const QString& caption, const QString& startFolder, const QString& filter) override;
   QString SaveFileDialog(const QString& caption, const QString& startFolder, const QString& suggestedName,
-                         const QString& filter) override;
+                         const QString& filter, ReplaceQuestion replace = ReplaceQuestion::Ask) override;
   QString SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt = QString(),
                              const QString& acceptCaption = QString()) override;
 

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QPointer>
 #include <QKeyEvent>
 #include <QTimer>
@@ -251,6 +253,29 @@ TEST(QtHost, AWindowClosedDuringItsPromptGoesOnlyAfterThePromptReturned) {
   EXPECT_TRUE(aliveAfterPrompt);
   EXPECT_TRUE(owner.isNull());
   delete owner;
+}
+
+// The save dialog asks "replace?" of an existing file unless its caller answers that itself.
+TEST(QtHost, ASaveDialogAsksToReplaceOnlyWhenTheCallerWantsIt) {
+  QtHost h;
+  for (const ReplaceQuestion replace : {ReplaceQuestion::Ask, ReplaceQuestion::DontAsk}) {
+    int asks = -1;
+    QTimer guard;
+    StartLastResort(guard);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      asks = d->testOption(QFileDialog::DontConfirmOverwrite) ? 0 : 1;
+      d->reject();
+    });
+    poll.start(10);
+    EXPECT_EQ(h.SaveFileDialog(QStringLiteral("Save"), QDir::tempPath(), QStringLiteral("t.tk4"),
+                               QStringLiteral("Tracking Files (*.tk4)"), replace),
+              QString());
+    EXPECT_TRUE(guard.isActive());
+    EXPECT_EQ(asks, replace == ReplaceQuestion::Ask ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "QuizzesFixture.h"
+#include "media/FlashRolvy.h"
+#include "media/MediaWindows.h"
 #include "questions/InPageQuestions.h"
 #include "quizzes/Quiz.h"
 #include "quizzes/Test.h"
@@ -200,4 +202,55 @@ TEST_F(ResultWritersTest, OneDateAndTimeFormUnderEveryLocale) {
     }
   }
   QLocale::setDefault(QLocale::c());
+}
+
+// A title with control characters (a TAB typed into a hotspot's title, bytes a book's file
+// brought along): each writer saves it as a record that reads, and the next result goes
+// in after it. The writers not in the table above come along here.
+TEST_F(ResultWritersTest, ATitleWithControlCharactersKeepsTheFileReadable) {
+  const Writer more[] = {
+      {"activity player", [](ResultWritersTest& t, const QString& title) {
+         settings().TitleID = title;
+         FlashRolvy& w = t.p().media().FlashRolvyWindow();
+         t.host.host.clipboard = QStringLiteral("ZRV|Lab|3/15/24|2:05 PM|1|1|100.00%|");
+         w.CloseAndSave();
+         App::DoEvents();
+       }},
+      {"issue responses", [](ResultWritersTest& t, const QString& title) {
+         settings().TitleID = title;
+         settings().DefinitionTerm.clear();
+         t.p().Issues[0]->setVisible(true);
+         t.p().rbYes[0]->setChecked(true);
+         t.p().questions().cmdSave_MouseUp(0, 0);
+       }},
+  };
+  const struct {
+    const char* title;
+    const char* stored;  // what the record's title holds of it
+  } titles[] = {
+      {"Check:\tThe Rock Cycle", "Check: The Rock Cycle"},
+      {"A\x01" "B\x1f" "C\x7f", "A B C "},
+      {"a|b\r\nc", "a b  c"},
+  };
+  QList<const Writer*> writers;
+  for (const Writer& w : kWriters) writers << &w;
+  for (const Writer& w : more) writers << &w;
+  for (const Writer* w : writers) {
+    for (const auto& t : titles) {
+      SCOPED_TRACE(std::string(w->name) + ", " + t.stored);
+      const QString path = CurrentFile();
+      host.host.messages.clear();
+      w->run(*this, QString::fromLatin1(t.title));
+      w->run(*this, QStringLiteral("Second"));
+      EXPECT_EQ(tracking::ReadTrackingText(path).status, tracking::ReadStatus::Ok);
+      const QList<tracking::Result> results = Results(path);
+      ASSERT_EQ(results.size(), 2) << TextAt(path).toStdString();
+      EXPECT_TRUE(results[0].title.contains(QString::fromLatin1(t.stored))) << results[0].title.toStdString();
+      EXPECT_TRUE(results[1].title.contains(QStringLiteral("Second"))) << results[1].title.toStdString();
+      for (const tracking::Result& r : results)
+        for (const QChar c : r.title) EXPECT_EQ(tracking::ClassOf(c), tracking::TextChar::Plain);
+      for (const auto& m : host.host.messages)
+        EXPECT_FALSE(m.text.contains(QStringLiteral("could not be saved"))) << m.text.toStdString();
+    }
+  }
 }

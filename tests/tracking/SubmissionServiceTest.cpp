@@ -69,7 +69,7 @@ class SubmissionTest : public TrackingTest {
 
   // Runs the submit command: the instructor dialog is answered and the HTML window, when
   // it opens, is read and closed.
-  void Submit(bool cancelDialog = false) {
+  void Submit(bool cancelDialog = false, std::function<void()> whileShown = {}) {
     WhenModal<GetInstructorID>([cancelDialog](GetInstructorID& d) {
       if (cancelDialog) {
         d.pbCancel->click();
@@ -81,9 +81,10 @@ class SubmissionTest : public TrackingTest {
     });
     shownPage.clear();
     QPointer<QTimer> poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, whileShown] {
       if (pages && pages->web().MyHTMLWindowExists() && pages->web().MyHTMLWindow().isVisible()) {
         shownPage = pages->web().MyHTMLWindow().loadedHtml;
+        if (whileShown) whileShown();
         pages->web().MyHTMLWindow().close();
         poll->deleteLater();
       }
@@ -118,6 +119,25 @@ TEST_F(SubmissionTest, PrimaryServerAndTheInstructorsSettings) {
   EXPECT_EQ(settings().StudentID, QStringLiteral("S100"));
   EXPECT_TRUE(pages->curHTMLCode.isEmpty());
   EXPECT_EQ(Bytes(path), before);  // this road never marks
+}
+
+// The tracking-data page marks nothing, yet a post of it that failed is told as on the
+// learning-record page: what went wrong, and that the results stay unsent.
+TEST_F(SubmissionTest, AFailedPostOfTheTrackingDataPageSaysSo) {
+  server.Serve("/q1", kOk.toUtf8());
+  server.Serve(kSub, (server.Url("/aspfiles/recvx.asp") + "|0").toUtf8());
+  const QByteArray before = Bytes(path);
+  Submit(false, [this] {
+    web::HtmlView* view = pages->web().MyHTMLWindow().myHTMLView.get();
+    ASSERT_TRUE(view->FormPosted);
+    view->PostFailure = QStringLiteral("Connection refused");
+    view->FormPosted(false);
+  });
+  EXPECT_EQ(pages->submission().AmbrelSubmitDataType, 0);
+  ASSERT_FALSE(shownPage.isEmpty());
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("The results were not sent: Connection refused.\nThey stay unsent and "
+                                                "can be submitted again.")});
+  EXPECT_EQ(Bytes(path), before);
 }
 
 TEST_F(SubmissionTest, BackupServerWhenThePrimaryFails) {
