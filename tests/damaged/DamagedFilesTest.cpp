@@ -55,6 +55,20 @@ struct Kind {
   QList<Damage> only;      // the damages this kind is tried with; all when empty
 };
 
+// The process's resident and peak resident size in kB, from the kernel's status; the peak
+// can be started again from now (a kernel that cannot leaves it as it was).
+qint64 StatusKB(const char* field) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+  return 0;
+}
+void RestartPeak() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 qint64 PeakMegabytes() {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
@@ -346,11 +360,17 @@ TEST_F(DamagedFilesTest, EachFileKindAndDamageEndsAtOnceWithItsMessageOrHarmless
       const QMap<QString, QByteArray> before = Snapshot();
       h().messages.clear();
 
+      RestartPeak();
+      const qint64 residentBefore = StatusKB("VmRSS:");
       QElapsedTimer clock;
       clock.start();
       kind.entry();
       const qint64 ms = clock.elapsed();
-      EXPECT_LT(ms, d == Damage::OverCeiling || d == Damage::OneOver ? 5000 : 1000);
+      const bool overCeiling = d == Damage::OverCeiling || d == Damage::OneOver;
+      EXPECT_LT(ms, overCeiling ? 5000 : 1000);
+      // Nothing past a ceiling is read into memory.
+      const qint64 grownMB = (StatusKB("VmHWM:") - residentBefore) / 1024;
+      if (overCeiling) EXPECT_LT(grownMB, 48) << "peak grew by " << grownMB << " MB";
 
       const Outcome expected = kind.outcome(d);
       const QString toldText = platform::DamagedFileText(platform::FolderItem(path));
