@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "DamagedFixture.h"
+#include "LoopbackServer.h"
 #include "app/AuthoringHandOff.h"
 #include "app/BookStartup.h"
 #include "app/LaunchOptions.h"
@@ -326,6 +327,18 @@ class DamagedFilesTest : public DamagedFixture {
                   [] { return QByteArray("<html><body>Quiz</body></html>\n"); }, ceil::LocalPage,
                   [this] {
                     quizzes::ReadPageText(platform::FolderItem(bookFile(QStringLiteral("u3-QuizMe.htm"))));
+                  },
+                  [](Damage) { return Outcome::Told; }, QString(), false, QString(), unreadable});
+    kinds.append({"activity file", [this] { return bookFile(QStringLiteral("anim.kts")); },
+                  [] { return QByteArray("activity x|pic1.BMP|loop.wav|"); }, ceil::ActivityFile,
+                  [this, &s] {
+                    // A web-served book whose Flash file the server lacks reads the activity
+                    // file in its cache for the media it names.
+                    LoopbackServer server;
+                    s.PageLoc = server.Url(QStringLiteral("/book/"));
+                    s.TempFolderWritable = true;
+                    click(QStringLiteral("anim.kts"));
+                    s.PageLoc = QStringLiteral("Local");
                   },
                   [](Damage) { return Outcome::Told; }, QString(), false, QString(), unreadable});
     kinds.append({"picture link", [this] { return bookFile(QStringLiteral("rock.png")); },
