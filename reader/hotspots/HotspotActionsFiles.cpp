@@ -19,6 +19,7 @@
 #include "platform/DamagedFiles.h"
 #include "platform/FileCeilings.h"
 #include "platform/Host.h"
+#include "platform/MessageText.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
 #include "display/PageDisplay.h"
@@ -92,7 +93,7 @@ void HotspotActions::SecondBook(const Click& c) {
   // The second book is a folder beside this book's own, nowhere else.
   const std::optional<platform::FolderItem> folder = platform::SafeChild(s.ProgramFolder, link.book);
   if (!folder || !folder->IsFolder()) {
-    platform::host().MsgBox(QStringLiteral("The book \"") + link.book +
+    platform::host().MsgBox(QStringLiteral("The book \"") + platform::QuotedForMessage(link.book, platform::kBookTextInMessage) +
                             QStringLiteral("\" cannot be found beside this book, so it was not opened."));
     return;
   }
