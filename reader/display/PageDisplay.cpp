@@ -348,7 +348,7 @@ void PageDisplay::LoadProcessButton() {
   const platform::FolderItem file = BookFolder().Child(name);
   if (!file.Exists()) return;
   if (!IsLocalBook()) p.LocalFile = file;
-  const QImage picture = pagestore::DecodePicture(file.ReadAll());
+  const QImage picture = pagestore::DecodePicture(file.ReadAll(platform::ceilings::Picture, nullptr));
   p.picToView = QPixmap::fromImage(picture);
   // A file that is no picture leaves the button as it was.
   if (picture.isNull()) return;
@@ -371,7 +371,7 @@ QPixmap PageDisplay::ReadInterfacePicture(const QString& name, bool always) {
       DownloadWebFile(p, s.PageLoc, name, p.LocalFile);
     }
   }
-  const QImage picture = pagestore::DecodePicture(file.ReadAll());
+  const QImage picture = pagestore::DecodePicture(file.ReadAll(platform::ceilings::Picture, nullptr));
   p.picToView = QPixmap::fromImage(picture);
   return p.picToView;
 }
