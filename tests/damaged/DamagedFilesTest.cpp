@@ -57,7 +57,7 @@ struct Kind {
 };
 
 // The process's resident and peak resident size in kB, from the kernel's status; the peak
-// can be started again from now (a kernel that cannot leaves it as it was).
+// can be started again from now (false where the kernel does not let it).
 qint64 StatusKB(const char* field) {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly)) return 0;
@@ -65,9 +65,9 @@ qint64 StatusKB(const char* field) {
     if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
   return 0;
 }
-void RestartPeak() {
+bool RestartPeak() {
   QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
+  return f.open(QIODevice::WriteOnly) && f.write("5") == 1 && f.flush();
 }
 
 qint64 PeakMegabytes() {
@@ -373,7 +373,7 @@ TEST_F(DamagedFilesTest, EachFileKindAndDamageEndsAtOnceWithItsMessageOrHarmless
       const QMap<QString, QByteArray> before = Snapshot();
       h().messages.clear();
 
-      RestartPeak();
+      const bool peakRestarted = RestartPeak();
       const qint64 residentBefore = StatusKB("VmRSS:");
       QElapsedTimer clock;
       clock.start();
@@ -383,7 +383,7 @@ TEST_F(DamagedFilesTest, EachFileKindAndDamageEndsAtOnceWithItsMessageOrHarmless
       EXPECT_LT(ms, overCeiling ? 5000 : 1000);
       // Nothing past a ceiling is read into memory.
       const qint64 grownMB = (StatusKB("VmHWM:") - residentBefore) / 1024;
-      if (overCeiling) EXPECT_LT(grownMB, 48) << "peak grew by " << grownMB << " MB";
+      if (overCeiling && peakRestarted) EXPECT_LT(grownMB, 48) << "peak grew by " << grownMB << " MB";
 
       const Outcome expected = kind.outcome(d);
       const QString toldText = platform::DamagedFileText(platform::FolderItem(path));
