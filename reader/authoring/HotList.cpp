@@ -549,9 +549,8 @@ QList<StoredLine> storedLines(const QByteArray& bytes, bool utf8) {
 
 QByteArray HotList::MergedHotspotFile(const QByteArray& original, const QList<hotspots::HotSpotRecord>& records,
                                       bool* changed) {
-  QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString decoded = check.decode(original);
-  const bool utf8 = !check.hasError();
+  // Decided for the whole file as every reader of it decides (DecodeUtf8OrMacRoman).
+  const bool utf8 = platform::IsUtf8(original);
   QList<StoredLine> lines = storedLines(original, utf8);
   QByteArray lineEnd = "\r\n";
   for (const StoredLine& l : lines)
@@ -868,7 +867,7 @@ bool HotList::UpdateVLFFile() {
   if (book.IsNull() || !book.Exists()) return false;
   const QByteArray password = keys::SingleFileBookPassword(s.VLFFileName);
   bool readOk = false;
-  const QByteArray oldBytes = book.ReadAll(&readOk);
+  const QByteArray oldBytes = book.ReadAll(platform::ceilings::Configuration, &readOk);
   QString text;
   if (!readOk || authoring::ReadBookFile(book, password, &text) != authoring::BookFileRead::Ok) {
     // Never write over a book that did not read back as a configuration.

@@ -115,15 +115,19 @@ void InPageMedia::LoadFlashMedia() {
         records = hotspots::ParseRecords(hotspots::DecodeHotspotText(*bytes));
   } else if (p.BulkDAT) {
     bool ok = false;
-    const QByteArray bytes = p.BulkDATFile.Exists() ? p.BulkDATFile.ReadAll(&ok) : QByteArray();
-    if (ok) records = hotspots::ParseBulkSection(QString::fromUtf8(bytes), name);
+    const QByteArray bytes =
+        p.BulkDATFile.Exists() ? p.BulkDATFile.ReadAll(platform::ceilings::BulkHotspotFile, &ok) : QByteArray();
+    // The page's hotspot reader tells a file that does not read.
+    if (ok && platform::LooksLikeText(bytes))
+      records = hotspots::ParseBulkSection(hotspots::DecodeHotspotText(bytes), name);
   } else {
     const platform::FolderItem file = p.display().BookFolder().Child(name);
     bool ok = false;
     const QByteArray bytes =
         file.Exists() && !file.IsFolder() ? file.ReadAll(platform::ceilings::HotspotFile, &ok) : QByteArray();
-    // Random bytes are no records (the page's hotspot reader tells the file).
-    if (ok && platform::LooksLikeText(bytes)) records = hotspots::ParseRecords(platform::DecodeText(bytes, platform::Encoding::MacRoman));
+    // Read as the page's hotspot reader reads it (which tells a damaged file): a line that
+    // is no text is left out, and the text is decoded as the writers write it.
+    if (ok) records = hotspots::ParseRecords(hotspots::DecodeHotspotText(platform::WithoutDamagedLines(bytes)));
   }
   for (const hotspots::HotSpotRecord& r : records) p.lbDat.AddRow(r.Cells());
 
@@ -239,9 +243,12 @@ void InPageMedia::DisplayIPW() {
   const std::optional<platform::FolderItem> linkFile = platform::SafeSubPath(p.display().BookFolder(), linkName);
   if (!linkFile || !linkFile->Exists() || linkFile->IsFolder()) return;
   bool opened = false;
-  const QByteArray bytes = linkFile->ReadAll(&opened);
-  if (!opened) return;
-  QStringList lines = platform::SplitLines(platform::DecodeText(bytes, platform::Encoding::MacRoman));
+  const QByteArray bytes = linkFile->ReadAll(platform::ceilings::HotspotFile, &opened);
+  if (!opened) {
+    platform::TellDamagedFile(*linkFile);
+    return;
+  }
+  QStringList lines = platform::SplitLines(platform::DecodeUtf8OrMacRoman(bytes));
   if (lines.isEmpty()) lines << QString();
   for (const QString& line : lines) {
     const QStringList f = line.split(QLatin1Char('|'));

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
@@ -217,9 +219,16 @@ QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 namespace quizzes {
 
-QString ReadPageText(const platform::FolderItem& file) {
+QString ReadPageText(const platform::FolderItem& file, bool* damaged) {
+  if (damaged) *damaged = false;
   if (file.IsNull() || !file.Exists() || file.IsFolder()) return {};
-  return platform::DecodeText(file.ReadAll(), platform::Encoding::Raw);
+  bool read = false;
+  const QByteArray bytes = file.ReadAll(platform::ceilings::LocalPage, &read);
+  if (!read) {
+    platform::TellDamagedFile(file);
+    if (damaged) *damaged = true;
+  }
+  return platform::DecodeText(bytes, platform::Encoding::Raw);
 }
 
 bool WritePageText(const platform::FolderItem& file, const QString& text) {
@@ -321,7 +330,7 @@ void ShowQuizScorePage(const QString& title, int correct, int possible) {
   const platform::FolderItem templFile =
       support.IsNull() ? platform::FolderItem() : support.Child(QStringLiteral("saveitORG.htm"));
   const QByteArray templ = templFile.IsNull() || !templFile.Exists() || templFile.IsFolder() ? QByteArray()
-                                                                                             : templFile.ReadAll();
+                                                                                             : templFile.ReadAll(platform::ceilings::LocalPage, nullptr);
   const QByteArray bytes = quizzes::FillScorePage(templ, title, correct, possible, s.WebStorageByTitleID, s.TitleID);
   const platform::FolderItem page = support.IsNull() ? platform::FolderItem() : support.Child(QStringLiteral("saveit.htm"));
   if (page.IsNull() || !support.IsFolder()) {
@@ -349,7 +358,9 @@ void ShowSavedQuizData() {
 void PrepareLocalHTMLQuiz(const platform::FolderItem& source) {
   const Settings& s = settings();
   const QString name = source.Name();
-  QString text = ReadPageText(source);
+  bool damaged = false;
+  QString text = ReadPageText(source, &damaged);
+  if (damaged) return;
   const quizzes::QuizPageKind kind = quizzes::KindOfQuizPage(name);
   const QString folderUrl = source.IsNull() ? QString() : quizzes::FolderUrl(source.Parent());
   text = quizzes::PrepareQuizPageText(text, name, folderUrl, s.WebStorageByTitleID, s.TitleID);

@@ -52,8 +52,10 @@ QString RewriteTestPageText(const QString& text, const QString& pageName, const 
 // The file URL of a folder, ending in "/".
 QString FolderUrl(const platform::FolderItem& folder);
 
-// A page read whole, byte for byte; "" when it cannot be opened.
-QString ReadPageText(const platform::FolderItem& file);
+// A page read whole, byte for byte; "" when it cannot be opened. One that is there but
+// does not read (over its ceiling, no regular file) is told as damaged, and damaged, when
+// given, is set.
+QString ReadPageText(const platform::FolderItem& file, bool* damaged = nullptr);
 // A generated page written as one line (with its line end), replacing the old one whole;
 // false when the file system refused it.
 bool WritePageText(const platform::FolderItem& file, const QString& text);

@@ -197,7 +197,9 @@ void QuizLaunchers::PrepareLocalHTMLQuiz(const platform::FolderItem& page) { ::P
 void QuizLaunchers::ShowLocalHTMLTest(const platform::FolderItem& page, const platform::FolderItem& target) {
   const Settings& s = settings();
   const QString pageName = page.Name();
-  QString text = quizzes::ReadPageText(page);
+  bool damaged = false;
+  QString text = quizzes::ReadPageText(page, &damaged);
+  if (damaged) return;
   const QString folderUrl = page.IsNull() ? QString() : quizzes::FolderUrl(page.Parent());
   text = quizzes::RewriteTestPageText(text, pageName, folderUrl);
   const platform::FolderItem temp = platform::TemporaryFolder();
