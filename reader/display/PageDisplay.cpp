@@ -194,6 +194,17 @@ void PageDisplay::KeepWindowOnScreen() {
     pages_.move(pages_.x(), std::max(avail.top(), avail.bottom() + 1 - frame.height()));
 }
 
+void PageDisplay::KeepWindowWithinScreenWidth() {
+  if (pages_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QRect avail = platform::host().AvailableGeometry();
+  if (avail.isEmpty()) return;
+  const int most = avail.width() - (pages_.frameGeometry().width() - WindowWidth());
+  if (most > 0 && WindowWidth() > most) SetWindowSize(most, WindowHeight());
+  const QRect frame = pages_.frameGeometry();
+  if (frame.right() > avail.right() || frame.left() < avail.left())
+    pages_.move(pages_.x() + std::max(avail.left(), avail.right() + 1 - frame.width()) - frame.left(), pages_.y());
+}
+
 void PageDisplay::Maximize() { pages_.setWindowState(pages_.windowState() | Qt::WindowMaximized); }
 
 void PageDisplay::StopOrHideInPageMedia() {
@@ -641,6 +652,13 @@ void PageDisplay::ZoomPage() {
   // The reload happens out of sight.
   p.setUpdatesEnabled(false);
   const int wanted = p.MinPagesWidth * s.ZoomSetting;
+  if (s.ZoomSetting == 2) {
+    widthBeforeZoom_ = WindowWidth();
+  } else if (widthBeforeZoom_ > 0) {
+    // Zooming out gives back the width the window had before it was widened.
+    SetWindowSize(widthBeforeZoom_, WindowHeight());
+    widthBeforeZoom_ = 0;
+  }
   if (WindowWidth() < wanted) {
     if (s.ScreenAvailWidth < wanted) {
       p.move(10, p.y());
@@ -649,6 +667,9 @@ void PageDisplay::ZoomPage() {
       SetWindowSize(wanted, WindowHeight());
     }
   }
+  // A window widened at its place can reach past the screen's right edge, and the
+  // navigation buttons at its right end with it.
+  KeepWindowWithinScreenWidth();
   LoadPage();
   ResizeDisplayToFit();
   p.setUpdatesEnabled(true);
