@@ -659,7 +659,9 @@ TEST_F(Windows, TheSoundWindowRemembersWhereTheCloseBoxLeftIt) {
   const QRect reader = p().geometry();
   PlaySound& first = media().PlaySoundWindow();
   EXPECT_EQ(first.Left(), reader.x() + (p().display().WindowWidth() - 350) / 2);
-  EXPECT_EQ(first.Top(), reader.y() - 100);
+  // 100 px above the reader, or as high as the screen lets its frame go.
+  EXPECT_EQ(first.Top(), std::max(reader.y() - 100, first.geometry().y() - first.frameGeometry().y()));
+  EXPECT_GE(first.frameGeometry().top(), 0);
   EXPECT_EQ(first.windowTitle(), QStringLiteral("BK1"));
   EXPECT_EQ(first.MPSnd->Movie(), sound);
   EXPECT_TRUE(first.MPSnd->IsPlaying());
