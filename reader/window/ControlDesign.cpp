@@ -101,8 +101,16 @@ void FitCaption(QAbstractButton* button) {
       if (other != button && o.left() >= r.right() && o.top() < r.bottom() && r.top() < o.bottom())
         right = std::min(right, o.left());
     }
-    button->resize(std::min(button->sizeHint().width(), std::max(r.width(), right - r.left())), r.height());
+    FitCaption(button, right - r.left());
+    return;
   }
+  FitCaption(button, r.width());
+}
+
+void FitCaption(QAbstractButton* button, int maxWidth) {
+  const QRect r = button->geometry();
+  if (button->sizeHint().width() > r.width())
+    button->resize(std::min(button->sizeHint().width(), std::max(r.width(), maxWidth)), r.height());
   shrinkUntil(button, [&](const QFont& f) {
     QFont before = button->font();
     button->setFont(f);
