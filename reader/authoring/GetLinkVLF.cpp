@@ -449,7 +449,9 @@ bool GetLinkVLF::eventFilter(QObject* object, QEvent* event) {
       break;
     case QEvent::MouseButtonPress:
       if (box == cbxStamp) {
-        cbxStamp_MouseDown();
+        // A contextual click copies or pastes the stamp's name as it stands; only a left
+        // press fills the list afresh and empties the text.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) cbxStamp_MouseDown();
       } else if (box != cbxSelect && box != cbxSecondaryVLF && kind >= 0 &&
                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // A contextual click opens the box's menu, which works on the text as it stands.

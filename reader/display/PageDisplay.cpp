@@ -1216,7 +1216,16 @@ bool PageDisplay::btnGoBack_MouseDown(int, int) {
 bool PageDisplay::btnZoom_MouseDown(int, int) { return true; }
 void PageDisplay::btnZoom_MouseUp(int, int) { ZoomPage(); }
 
-void PageDisplay::Menu_Action() { ShowNav(false); }
+void PageDisplay::Menu_Action() {
+  Pages& p = pages_;
+  ShowNav(false);
+  p.media().StopSoundVideo();
+  // Back to the cover with the menu links.
+  p.ppMenu->SetValue(0);
+  p.vScroll->setVisible(false);
+  SetHeight(p.ppMenu, p.Cover->height());
+  SetWidth(p.ppMenu, p.Cover->width());
+}
 
 void PageDisplay::OpenButton_Action() {
   Pages& p = pages_;

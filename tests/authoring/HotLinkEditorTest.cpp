@@ -421,6 +421,14 @@ TEST_F(HotLinkEditor, TheStampPickerOffersTheBooksOwnPicturesOnly) {
     EXPECT_EQ(rows, QStringList({"anim.gif", "btnnext2.png", "logo.PNG", "photo.jpeg", "photo2.jpg"}));
     EXPECT_TRUE(g.cbxStamp->currentText().isEmpty());
   }
+  // A right press, to copy the name from the box's menu, keeps the text and the list.
+  g.cbxStamp->setEditText("star.png");
+  g.cbxStamp->clear();
+  g.cbxStamp->setEditText("star.png");
+  QTest::mousePress(g.cbxStamp->lineEdit(), Qt::RightButton);
+  QTest::mouseRelease(g.cbxStamp->lineEdit(), Qt::RightButton);
+  EXPECT_EQ(g.cbxStamp->currentText(), QStringLiteral("star.png"));
+  EXPECT_EQ(g.cbxStamp->count(), 0);
 }
 
 TEST_F(HotLinkEditor, FieldKeysAreFilteredByFieldAndReturnConfirms) {
