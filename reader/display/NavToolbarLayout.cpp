@@ -62,16 +62,17 @@ bool outside(const std::vector<Item*>& group, int windowWidth) {
 }
 
 // Where the two groups still meet (a button left at an earlier place, or one that moved),
-// each group closes up: the left group from the glossary button's place rightwards, the
-// chapter buttons side by side as the chapter step puts them, the others with the gap; the
-// right group from the navigation group leftwards, each with the gap. When even that does
-// not fit, the window is too narrow for the buttons shown.
+// each group closes up: the left group from the glossary button's place rightwards, side
+// by side as the chapter step and the speech button's place put them; the right group from
+// the navigation group leftwards, each with the gap.
 void closeUp(Bar& b, const std::vector<Item*>& left, const std::vector<Item*>& right) {
   int edge = b.glossary.left;
   bool first = true;
   for (Item* c : left) {
     if (!c->visible) continue;
-    const bool chained = c == &b.glossary || c == &b.quiz || c == &b.test || c == &b.midterm || c == &b.final_;
+    // The chapter buttons and the speech button stand directly beside each other, as the
+    // layout puts them; the annotations button keeps the gap.
+    const bool chained = c != &b.annotations;
     c->left = first ? edge : edge + (chained ? 0 : kGap);
     edge = c->Right();
     first = false;
@@ -99,13 +100,25 @@ void keepApart(Bar& b, int windowWidth) {
   if (annotationsRight) right.push_back(&b.annotations);
   sweep(right, false);
   sweep(left, true);
-  if (anyOver(left, right) || outside(left, windowWidth) || outside(right, windowWidth)) closeUp(b, left, right);
+  if (!anyOver(left, right) && !outside(left, windowWidth) && !outside(right, windowWidth)) return;
+  closeUp(b, left, right);
+  if (!anyOver(left, right) || !b.search.visible) return;
+  // Still too little room: the search field, whose text scrolls, gives what is missing, up
+  // to half its width.
+  int leftEnd = b.glossary.left, rightFront = windowWidth;
+  for (const Item* c : left)
+    if (c->visible) leftEnd = std::max(leftEnd, c->Right());
+  for (const Item* c : right)
+    if (c->visible) rightFront = std::min(rightFront, c->left);
+  b.search.width -= std::min(leftEnd + kGap - rightFront, b.search.width / 2);
+  closeUp(b, left, right);
 }
 
 }  // namespace
 
 void Layout(Bar& b, const Context& ctx, const ChapterStep& chapterStep) {
   const int W = ctx.windowWidth;
+  if (ctx.searchWidth > 0) b.search.width = ctx.searchWidth;
   b.strip = QRect(-5, -1, W + 10, b.strip.height());
 
   b.next.left = W - b.next.width;

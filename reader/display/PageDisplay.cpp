@@ -722,6 +722,10 @@ void PageDisplay::PositionNavToolBar() {
   ctx.placeSpeak = speakRead && !s.PageSpeakText.isEmpty();
   ctx.text2Speech = s.Text2Speech;
   ctx.textSearch = s.TextSearch;
+  // The field's design width, as the first layout found it; a narrow window may have
+  // narrowed it since.
+  if (searchWidth_ == 0) searchWidth_ = p.tfSearch->width();
+  ctx.searchWidth = searchWidth_;
 
   const platform::FolderItem folder = BookFolder();
   navbar::BankFiles files;
@@ -775,6 +779,11 @@ void PageDisplay::PositionNavToolBar() {
   apply(p.btnFinal, b.final_);
   apply(p.btnProcess, b.process);
   apply(p.tfSearch, b.search);
+  if (p.tfSearch->width() != b.search.width) {
+    p.tfSearch->resize(b.search.width, p.tfSearch->height());
+    // A narrowed field shows the start of its text.
+    if (!p.tfSearch->hasFocus()) p.tfSearch->setCursorPosition(0);
+  }
   apply(p.btnPipit, b.pipit);
   apply(p.btnAnnotations, b.annotations);
   apply(p.btnSpeak, b.speak);

@@ -158,6 +158,8 @@ class PageDisplay {
   QSet<QString> failedFetches_;
   // The window's width before the zoom widened it, given back when zooming out.
   int widthBeforeZoom_ = 0;
+  // The search field's design width, which the toolbar layout starts from each time.
+  int searchWidth_ = 0;
   bool inResized_ = false;
   // A window manager answers the completed resize's own size change later; that answer
   // is not a new resize to complete.

@@ -198,6 +198,37 @@ TEST(NavToolbarLayout, NoShownControlLiesOverAnotherWheneverTheShownButtonsFit) 
   EXPECT_GT(fitting, 3000);
 }
 
+TEST(NavToolbarLayout, StartedByTheAuthoringToolInItsNarrowWindowTheSearchFieldMakesRoom) {
+  // 783 px with HotLinks, speech, the quiz, notes and search: the buttons alone need more
+  // than the window has, so the search field gives what is missing, and only then.
+  for (bool speech : {true, false}) {
+    SCOPED_TRACE(speech);
+    Bar b = DesignBar();
+    b.glossary.visible = b.process.visible = b.notes.visible = true;
+    Context c = At(783, 0);
+    c.text2Speech = speech;
+    c.searchWidth = 100;
+    const ChapterStep quiz = [](Bar& bar) {
+      bar.quiz = {bar.glossary.Right(), 52, true};
+      return 0;
+    };
+    Layout(b, c, quiz);
+    Layout(b, c, quiz);
+    const Item* shown[] = {&b.glossary, &b.quiz, &b.speak, &b.notes, &b.search, &b.process, &b.goBack};
+    for (const Item* x : shown)
+      for (const Item* y : shown)
+        if (x != y && x->visible && y->visible) EXPECT_TRUE(x->Right() <= y->left || y->Right() <= x->left);
+    if (speech) {
+      EXPECT_LT(b.search.width, 100);
+      EXPECT_GE(b.search.width, 50);
+      EXPECT_EQ(b.notes.left, b.speak.Right() + 10);
+    } else {
+      EXPECT_EQ(b.search.width, 100);
+      EXPECT_EQ(b.search.Right(), b.process.left - 10);  // the Part's place
+    }
+  }
+}
+
 TEST(NavToolbarLayout, AButtonOverAnotherMovesAwayWithTheGapAndOtherwiseKeepsItsPlace) {
   struct Case {
     const char* name;
