@@ -50,8 +50,9 @@ void SetFont(QWidget* control, int pointSize, bool bold, const QString& family) 
 
 namespace {
 
-// The smallest size a design text is shrunk to.
-constexpr int kSmallestSize = 7;
+// The smallest size a design text is shrunk to: below it a text is no longer read; a text
+// that does not fit at it is elided or given more room instead.
+constexpr int kSmallestSize = 9;
 
 // The width a one-line text takes, its glyphs' overhang included.
 int textWidth(const QFontMetrics& fm, const QString& text) {
