@@ -156,6 +156,19 @@ TEST_F(Narration, TheButtonsFollowTheLastVisibleButtonInListOrder) {
   media().PositionPageSpeakControls();
   EXPECT_EQ(WindowLeft(p().cnStartSound), WindowLeft(p().btnQuiz) + p().btnQuiz->width() + 5);
   EXPECT_TRUE(p().slMovie1->isHidden());
+
+  // The annotations button counts where the toolbar put it at the chapter buttons' end;
+  // beside the go-back button it stands among the right-hand buttons, and the controls
+  // stay on the left instead of lying over those.
+  p().btnAnnotations->setVisible(true);
+  SetWindowLeft(p().btnAnnotations, 700);
+  for (bool goBack : {false, true}) {
+    SCOPED_TRACE(goBack);
+    p().btnGoBack->setVisible(goBack);
+    media().PositionPageSpeakControls();
+    const QWidget* last = goBack ? p().btnQuiz : p().btnAnnotations;
+    EXPECT_EQ(WindowLeft(p().cnStartSound), WindowLeft(last) + last->width() + 5);
+  }
 }
 
 TEST_F(Narration, StartPauseSliderAndPageChange) {
