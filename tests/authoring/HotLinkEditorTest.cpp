@@ -80,7 +80,10 @@ TEST_F(HotLinkEditor, TheBooksSwitchesDecideTheRowsAndTheRowsStackWithoutGaps) {
   EXPECT_EQ(WindowTop(editor->cbxSelectWav), 190);
   EXPECT_EQ(WindowTop(editor->stKeyTerms), 700);
   EXPECT_EQ(WindowTop(editor->efAutoPage), 730);
-  EXPECT_EQ(WindowTop(editor->stPage), 720);
+  // The caption stands on its field (grown upwards to its text where the design height is
+  // too low for it).
+  EXPECT_EQ(WindowTop(editor->stPage) + editor->stPage->height(), 730);
+  EXPECT_LE(WindowTop(editor->stPage), 720);
   settings().KeyTermsLoadedFlag = false;
   Open();
   EXPECT_EQ(WindowTop(editor->stKeyTerms), 670);
