@@ -224,7 +224,7 @@ TEST(NavToolbarLayout, StartedByTheAuthoringToolInItsNarrowWindowTheSearchFieldM
       EXPECT_EQ(b.notes.left, b.speak.Right() + 10);
     } else {
       EXPECT_EQ(b.search.width, 100);
-      EXPECT_EQ(b.search.Right(), b.process.left - 10);  // the Part's place
+      EXPECT_EQ(b.search.Right(), b.process.left - 10);  // its own place
     }
   }
 }
