@@ -237,9 +237,17 @@ void GetLinkVLF::CreateControls() {
   design::SetFont(stPage, 9, false);
   design::SetFont(stPageTime, 9, false);
   // The captions stand right above their fields, in a height that this system's font at
-  // the design size overfills.
-  design::FitFontToHeight(stPage, stPage->height());
-  design::FitFontToHeight(stPageTime, stPageTime->height());
+  // the design size overfills: they grow upwards to their text, their foot kept.
+  for (QLabel* l : {stPage, stPageTime}) {
+    const int foot = l->y() + l->height();
+    const auto holds = [l](int h) {
+      const QRect room(0, 0, l->width(), h);
+      return room.contains(l->fontMetrics().boundingRect(room, int(l->alignment()), l->text()));
+    };
+    int h = l->height();
+    while (!holds(h) && h < 2 * l->height()) ++h;
+    l->setGeometry(l->x(), foot - h, l->width(), h);
+  }
   StaticText3 = label(this, "StaticText3", "Textbook Links", 1002, -46, 124, 18, false);
   stPrompt = label(this, "stPrompt", "Prompt", 915, 10, 137, 17, false);
 
@@ -449,7 +457,9 @@ bool GetLinkVLF::eventFilter(QObject* object, QEvent* event) {
       break;
     case QEvent::MouseButtonPress:
       if (box == cbxStamp) {
-        cbxStamp_MouseDown();
+        // A contextual click copies or pastes the stamp's name as it stands; only a left
+        // press fills the list afresh and empties the text.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) cbxStamp_MouseDown();
       } else if (box != cbxSelect && box != cbxSecondaryVLF && kind >= 0 &&
                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // A contextual click opens the box's menu, which works on the text as it stands.

@@ -1,6 +1,8 @@
 #include "NavToolbarLayout.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "hotspots/HotSpotRecord.h"
 
@@ -22,27 +24,101 @@ bool overlap(const Item& a, const Item& b) {
   return a.visible && b.visible && a.left < b.Right() && b.left < a.Right();
 }
 
-// The speak and annotations buttons are anchored on places that the test and notes buttons
-// use too. A button under another cannot be clicked, so when both of a pair show and
-// overlap, the second moves beside the first, on the side that stays inside the toolbar:
-// right of the chapter buttons on the left, left of the notes and zoom buttons on the right.
-void separatePairs(Bar& b) {
-  if (overlap(b.speak, b.test)) {
-    const Item* last = &b.test;
-    for (const Item* i : {&b.midterm, &b.final_})
-      if (i->visible && i->Right() > last->Right()) last = i;
-    rightOf(b.speak, *last);
+constexpr int kGap = 10;
+
+// The first earlier control of the list that c lies over, or null.
+const Item* firstOver(const Item& c, const std::vector<Item*>& earlier) {
+  for (const Item* e : earlier)
+    if (overlap(c, *e)) return e;
+  return nullptr;
+}
+
+// A button that cannot be clicked for the one over it is of no use: wherever two shown
+// controls would lie over each other, the later of the two (in the order the toolbar is
+// built) moves away from the earlier one, the left group rightwards and the right group
+// leftwards, with the toolbar's usual gap. Places that lie over nothing stay as they are.
+void sweep(const std::vector<Item*>& group, bool rightwards) {
+  std::vector<Item*> done;
+  for (Item* c : group) {
+    if (c->visible) {
+      // Each move passes the control it lay over, so this ends within the group's size.
+      while (const Item* e = firstOver(*c, done)) c->left = rightwards ? e->Right() + kGap : e->left - c->width - kGap;
+    }
+    done.push_back(c);
   }
-  if (overlap(b.annotations, b.notes)) {
-    // With the notes button showing, the zoom button stands 10 px left of it.
-    leftOf(b.annotations, b.zoom.visible ? b.zoom : b.notes, 10);
+}
+
+bool anyOver(const std::vector<Item*>& a, const std::vector<Item*>& b) {
+  for (const Item* x : a)
+    for (const Item* y : b)
+      if (overlap(*x, *y)) return true;
+  return false;
+}
+
+bool outside(const std::vector<Item*>& group, int windowWidth) {
+  for (const Item* c : group)
+    if (c->visible && (c->left < 0 || c->Right() > windowWidth)) return true;
+  return false;
+}
+
+// Where the two groups still meet (a button left at an earlier place, or one that moved),
+// each group closes up: the left group from the glossary button's place rightwards, side
+// by side as the chapter step and the speech button's place put them; the right group from
+// the navigation group leftwards, each with the gap.
+void closeUp(Bar& b, const std::vector<Item*>& left, const std::vector<Item*>& right) {
+  int edge = b.glossary.left;
+  bool first = true;
+  for (Item* c : left) {
+    if (!c->visible) continue;
+    // The chapter buttons and the speech button stand directly beside each other, as the
+    // layout puts them; the annotations button keeps the gap.
+    const bool chained = c != &b.annotations;
+    c->left = first ? edge : edge + (chained ? 0 : kGap);
+    edge = c->Right();
+    first = false;
   }
+  int front = b.goBack.left;
+  if (b.process.visible) front = std::min(front, b.process.left);
+  bool pastFixed = false;
+  for (Item* c : right) {
+    pastFixed = pastFixed || c == &b.process;
+    if (!pastFixed || !c->visible || c == &b.process) continue;
+    c->left = front - kGap - c->width;
+    front = c->left;
+  }
+}
+
+void keepApart(Bar& b, int windowWidth) {
+  // The navigation group and the HotLinks button have fixed places at the right end; the
+  // annotations button belongs to the side it was anchored on.
+  const bool annotationsRight = firstVisible({&b.pipit, &b.search, &b.process, &b.goBack}) != nullptr;
+  std::vector<Item*> left = {&b.glossary, &b.quiz, &b.test, &b.midterm, &b.final_};
+  if (!annotationsRight) left.push_back(&b.annotations);
+  left.push_back(&b.speak);
+  std::vector<Item*> right = {&b.next, &b.prev, &b.goToPage, &b.efPage, &b.goToPageText,
+                              &b.goBack, &b.process, &b.search, &b.pipit, &b.notes, &b.zoom};
+  if (annotationsRight) right.push_back(&b.annotations);
+  sweep(right, false);
+  sweep(left, true);
+  if (!anyOver(left, right) && !outside(left, windowWidth) && !outside(right, windowWidth)) return;
+  closeUp(b, left, right);
+  if (!anyOver(left, right) || !b.search.visible) return;
+  // Still too little room: the search field, whose text scrolls, gives what is missing, up
+  // to half its width.
+  int leftEnd = b.glossary.left, rightFront = windowWidth;
+  for (const Item* c : left)
+    if (c->visible) leftEnd = std::max(leftEnd, c->Right());
+  for (const Item* c : right)
+    if (c->visible) rightFront = std::min(rightFront, c->left);
+  b.search.width -= std::min(leftEnd + kGap - rightFront, b.search.width / 2);
+  closeUp(b, left, right);
 }
 
 }  // namespace
 
 void Layout(Bar& b, const Context& ctx, const ChapterStep& chapterStep) {
   const int W = ctx.windowWidth;
+  if (ctx.searchWidth > 0) b.search.width = ctx.searchWidth;
   b.strip = QRect(-5, -1, W + 10, b.strip.height());
 
   b.next.left = W - b.next.width;
@@ -100,7 +176,7 @@ void Layout(Bar& b, const Context& ctx, const ChapterStep& chapterStep) {
   } else {
     leftOf(b.zoom, x, 10);
   }
-  separatePairs(b);
+  keepApart(b, W);
 }
 
 int ChapterOfPage(int curPage, int fmPages, int lastContentPage, const QVector<ChapterItem>& chapters) {

@@ -37,6 +37,9 @@ struct Context {
   bool placeSpeak = false;
   bool text2Speech = false;
   bool textSearch = true;
+  // The search field's own width; where the buttons shown cannot be placed side by side
+  // in the window the field gives up to half of it. 0 keeps the width it has.
+  int searchWidth = 0;
 };
 
 // The chapter quiz and test step, run in the middle of the layout (after the glossary is

@@ -194,6 +194,17 @@ void PageDisplay::KeepWindowOnScreen() {
     pages_.move(pages_.x(), std::max(avail.top(), avail.bottom() + 1 - frame.height()));
 }
 
+void PageDisplay::KeepWindowWithinScreenWidth() {
+  if (pages_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QRect avail = platform::host().AvailableGeometry();
+  if (avail.isEmpty()) return;
+  const int most = avail.width() - (pages_.frameGeometry().width() - WindowWidth());
+  if (most > 0 && WindowWidth() > most) SetWindowSize(most, WindowHeight());
+  const QRect frame = pages_.frameGeometry();
+  if (frame.right() > avail.right() || frame.left() < avail.left())
+    pages_.move(pages_.x() + std::max(avail.left(), avail.right() + 1 - frame.width()) - frame.left(), pages_.y());
+}
+
 void PageDisplay::Maximize() { pages_.setWindowState(pages_.windowState() | Qt::WindowMaximized); }
 
 void PageDisplay::StopOrHideInPageMedia() {
@@ -641,6 +652,13 @@ void PageDisplay::ZoomPage() {
   // The reload happens out of sight.
   p.setUpdatesEnabled(false);
   const int wanted = p.MinPagesWidth * s.ZoomSetting;
+  if (s.ZoomSetting == 2) {
+    widthBeforeZoom_ = WindowWidth();
+  } else if (widthBeforeZoom_ > 0) {
+    // Zooming out gives back the width the window had before it was widened.
+    SetWindowSize(widthBeforeZoom_, WindowHeight());
+    widthBeforeZoom_ = 0;
+  }
   if (WindowWidth() < wanted) {
     if (s.ScreenAvailWidth < wanted) {
       p.move(10, p.y());
@@ -649,6 +667,9 @@ void PageDisplay::ZoomPage() {
       SetWindowSize(wanted, WindowHeight());
     }
   }
+  // A window widened at its place can reach past the screen's right edge, and the
+  // navigation buttons at its right end with it.
+  KeepWindowWithinScreenWidth();
   LoadPage();
   ResizeDisplayToFit();
   p.setUpdatesEnabled(true);
@@ -704,6 +725,10 @@ void PageDisplay::PositionNavToolBar() {
   ctx.placeSpeak = speakRead && !s.PageSpeakText.isEmpty();
   ctx.text2Speech = s.Text2Speech;
   ctx.textSearch = s.TextSearch;
+  // The field's design width, as the first layout found it; a narrow window may have
+  // narrowed it since.
+  if (searchWidth_ == 0) searchWidth_ = p.tfSearch->width();
+  ctx.searchWidth = searchWidth_;
 
   const platform::FolderItem folder = BookFolder();
   navbar::BankFiles files;
@@ -757,6 +782,11 @@ void PageDisplay::PositionNavToolBar() {
   apply(p.btnFinal, b.final_);
   apply(p.btnProcess, b.process);
   apply(p.tfSearch, b.search);
+  if (p.tfSearch->width() != b.search.width) {
+    p.tfSearch->resize(b.search.width, p.tfSearch->height());
+    // A narrowed field shows the start of its text.
+    if (!p.tfSearch->hasFocus()) p.tfSearch->setCursorPosition(0);
+  }
   apply(p.btnPipit, b.pipit);
   apply(p.btnAnnotations, b.annotations);
   apply(p.btnSpeak, b.speak);
@@ -1200,7 +1230,16 @@ bool PageDisplay::btnGoBack_MouseDown(int, int) {
 bool PageDisplay::btnZoom_MouseDown(int, int) { return true; }
 void PageDisplay::btnZoom_MouseUp(int, int) { ZoomPage(); }
 
-void PageDisplay::Menu_Action() { ShowNav(false); }
+void PageDisplay::Menu_Action() {
+  Pages& p = pages_;
+  ShowNav(false);
+  p.media().StopSoundVideo();
+  // Back to the cover with the menu links.
+  p.ppMenu->SetValue(0);
+  p.vScroll->setVisible(false);
+  SetHeight(p.ppMenu, p.Cover->height());
+  SetWidth(p.ppMenu, p.Cover->width());
+}
 
 void PageDisplay::OpenButton_Action() {
   Pages& p = pages_;

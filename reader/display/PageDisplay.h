@@ -106,6 +106,9 @@ class PageDisplay {
   // Cuts the window's height to the available screen and moves it inside, where the
   // fitting has left it taller than the screen.
   void KeepWindowOnScreen();
+  // The same across: a window wider than the available screen is cut to it (the page's
+  // scroll bars show the rest), and one that reaches past a side is moved inside.
+  void KeepWindowWithinScreenWidth();
 
   // The cover picture drawn behind every control of the window.
   const QPixmap& WindowBackdrop() const { return backdrop_; }
@@ -153,6 +156,10 @@ class PageDisplay {
   QHash<QString, Stamp> stamps_;
   // Bank fetches that failed in this session are not tried again.
   QSet<QString> failedFetches_;
+  // The window's width before the zoom widened it, given back when zooming out.
+  int widthBeforeZoom_ = 0;
+  // The search field's design width, which the toolbar layout starts from each time.
+  int searchWidth_ = 0;
   bool inResized_ = false;
   // A window manager answers the completed resize's own size change later; that answer
   // is not a new resize to complete.

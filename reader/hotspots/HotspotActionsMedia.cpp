@@ -1,6 +1,8 @@
 // The media branches: in-place and floating videos, sounds, and in-place activities.
 #include <QUrl>
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "hotspots/HotSpotRecord.h"
 #include "hotspots/HotspotActions.h"
@@ -148,8 +150,10 @@ void HotspotActions::SoundWindow(const Click& c) {
       p.media().ClosePlaySoundWindow();
       RefreshPage();
     }
-    if (s.SoundWindowLeft == 0) s.SoundWindowLeft = c.x + WindowLeft(c.element) + p.geometry().x();
-    if (s.SoundWindowTop == 0) s.SoundWindowTop = c.y + WindowTop(c.element) + p.geometry().y();
+    // The click's place on the screen: window coordinates start under the menu bar.
+    const QPoint click = ScreenPosition(c.element, c.x + WindowLeft(c.element), c.y + WindowTop(c.element));
+    if (s.SoundWindowLeft == 0) s.SoundWindowLeft = click.x();
+    if (s.SoundWindowTop == 0) s.SoundWindowTop = click.y();
     p.media().ShowPlaySoundWindow();
     RefreshPage();
   }
@@ -259,8 +263,10 @@ void HotspotActions::StartInPlacePlayer(const hotspots::BoxRecord& r) {
   const QString animation = hotspots::WithCode(p.curPagename, QStringLiteral("kts"));
   const int bar = p.buttonbar->height();
   const int scrollTo = hotspots::Trunc(r.top * Z - bar);
-  const int X = hotspots::Trunc(r.left + p.geometry().x() + p.LeftOffset);
-  const auto screenY = [&] { return hotspots::Trunc(r.top + p.geometry().y() + WindowTop(p.Page) + s.PageTopAdjust); };
+  // Screen positions: window coordinates start under the menu bar.
+  const QPoint origin = ScreenPosition(p.Page, 0, 0);
+  int X = hotspots::Trunc(r.left + origin.x() + p.LeftOffset);
+  const auto screenY = [&] { return hotspots::Trunc(r.top + origin.y() + WindowTop(p.Page) + s.PageTopAdjust); };
   int Y = screenY();
 
   if (scrollTo < p.vScroll->value()) {
@@ -286,6 +292,11 @@ void HotspotActions::StartInPlacePlayer(const hotspots::BoxRecord& r) {
   }
   width -= 4;
   height -= 4;
+  // The player draws where it is told: an area past an edge of the screen is moved inside.
+  if (const QRect avail = platform::host().AvailableGeometry(); !avail.isEmpty()) {
+    X = std::max(avail.left(), std::min(X, avail.right() + 1 - width));
+    Y = std::max(avail.top(), std::min(Y, avail.bottom() + 1 - height));
+  }
 
   const platform::FolderItem player = BookFolder().Child(QLatin1String(mac ? kActivityPlayer : kInPlacePlayer));
   platform::host().SetClipboardText(hotspots::LaunchMessage(X, Y, height, width, animation));

@@ -153,11 +153,18 @@ void MediaWindows::PositionPageSpeakControls() {
   p.slMovie1->setVisible(false);
   if (!NarrationFile().Exists()) return;
   int x = 10;
+  // The annotations button is one of the left-hand buttons only where the toolbar put it
+  // there, at the chapter buttons' end; beside the right-hand buttons the controls would
+  // lie over those.
+  bool annotationsLeft = true;
+  for (const QWidget* w : {static_cast<QWidget*>(p.btnPipit), static_cast<QWidget*>(p.tfSearch),
+                           static_cast<QWidget*>(p.btnProcess), static_cast<QWidget*>(p.btnGoBack)})
+    if (w && !w->isHidden()) annotationsLeft = false;
   for (QWidget* b : {static_cast<QWidget*>(p.btnGlossary), static_cast<QWidget*>(p.btnQuiz),
                      static_cast<QWidget*>(p.btnTest), static_cast<QWidget*>(p.btnMidterm),
                      static_cast<QWidget*>(p.btnFinal), static_cast<QWidget*>(p.btnAnnotations),
                      static_cast<QWidget*>(p.btnSpeak)})
-    if (b && !b->isHidden()) x = WindowLeft(b) + b->width();
+    if (b && !b->isHidden() && (b != p.btnAnnotations || annotationsLeft)) x = WindowLeft(b) + b->width();
   SetWindowLeft(p.cnStartSound, x + 5);
   SetWindowLeft(p.cnPauseSound, WindowLeft(p.cnStartSound) + p.cnStartSound->width() + 5);
   for (QWidget* w : {static_cast<QWidget*>(p.cnPauseSound), static_cast<QWidget*>(p.cnStartSound),

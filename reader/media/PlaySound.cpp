@@ -37,6 +37,9 @@ void PlaySound::Event_Open() {
   setGeometry(left, top, width(), height());
   show();
   setGeometry(left, top, width(), height());
+  // Opened at the click, it can reach past the screen's foot or side: moved inside, so
+  // that Continue can be pressed.
+  MoveInsideScreen(this);
   s.SoundWindowLeft = Left();
   s.SoundWindowTop = Top();
   setWindowTitle(s.TitleID);

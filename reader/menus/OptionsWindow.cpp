@@ -1,6 +1,7 @@
 #include "OptionsWindow.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -80,9 +81,13 @@ void wOptions::Event_Open() {
   }
   const std::optional<platform::FolderItem> file = OptionsFileItem();
   if (!file) return;
-  stInfo1->setText(QStringLiteral("Config file: ") + file->AbsolutePath());
-  // A long path has no place to wrap: the font gives until the whole path shows.
-  design::FitFontToHeight(stInfo1, stInfo1->height());
+  // A long path has no place to wrap: its middle gives way, and the whole path shows as
+  // the tooltip.
+  const QString label = QStringLiteral("Config file: ");
+  const QFontMetrics fm = stInfo1->fontMetrics();
+  const int room = stInfo1->contentsRect().width() - fm.horizontalAdvance(label);
+  stInfo1->setText(label + fm.elidedText(file->AbsolutePath(), Qt::ElideMiddle, room));
+  stInfo1->setToolTip(file->AbsolutePath());
   if (!file->Exists() || !platform::folderRights().CanRead(*file)) return;
   bool ok = false;
   const QByteArray bytes = file->ReadAll(platform::ceilings::Options, &ok);

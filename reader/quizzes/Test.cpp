@@ -77,8 +77,9 @@ void Test::Event_Open() {
   questions = quizzes::TakeQuestions(randQ, qTotal, preTest);
   // A bank of fewer than two records gives no question.
   if (!StartAsking(QStringLiteral("This test has no questions."))) return;
-  // The second display only settles the focus; an unknown type was reported by the first.
-  showQuestion(false);
+  // Shown a second time, as the quiz is; each display reports an unknown type.
+  ShowQuestion();
+  if (IsClosing()) return;
   tmrTest->SetMode(2);
 }
 

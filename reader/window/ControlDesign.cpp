@@ -50,8 +50,9 @@ void SetFont(QWidget* control, int pointSize, bool bold, const QString& family) 
 
 namespace {
 
-// The smallest size a design text is shrunk to.
-constexpr int kSmallestSize = 7;
+// The smallest size a design text is shrunk to: below it a text is no longer read; a text
+// that does not fit at it is elided or given more room instead.
+constexpr int kSmallestSize = 9;
 
 // The width a one-line text takes, its glyphs' overhang included.
 int textWidth(const QFontMetrics& fm, const QString& text) {
@@ -101,8 +102,16 @@ void FitCaption(QAbstractButton* button) {
       if (other != button && o.left() >= r.right() && o.top() < r.bottom() && r.top() < o.bottom())
         right = std::min(right, o.left());
     }
-    button->resize(std::min(button->sizeHint().width(), std::max(r.width(), right - r.left())), r.height());
+    FitCaption(button, right - r.left());
+    return;
   }
+  FitCaption(button, r.width());
+}
+
+void FitCaption(QAbstractButton* button, int maxWidth) {
+  const QRect r = button->geometry();
+  if (button->sizeHint().width() > r.width())
+    button->resize(std::min(button->sizeHint().width(), std::max(r.width(), maxWidth)), r.height());
   shrinkUntil(button, [&](const QFont& f) {
     QFont before = button->font();
     button->setFont(f);

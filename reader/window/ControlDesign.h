@@ -45,6 +45,8 @@ void FitFontToHeight(QLabel* label, int height);
 // container's edge when there is none); where that is still too little, the font gets the
 // largest pixel size below the design size that fits.
 void FitCaption(QAbstractButton* button);
+// The same with the room given: the button widens to its caption up to maxWidth.
+void FitCaption(QAbstractButton* button, int maxWidth);
 
 // A one-line field with the answer-field design: 80 x 22, hidden, bordered, black on white.
 void DesignAnswerField(EditFieldTag* field, bool focusRing);

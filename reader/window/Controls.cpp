@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "platform/Host.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -277,3 +279,19 @@ static QPoint windowPos(const QWidget* control) {
 
 int WindowLeft(const QWidget* control) { return windowPos(control).x(); }
 int WindowTop(const QWidget* control) { return windowPos(control).y(); }
+
+QPoint ScreenPosition(const QWidget* control, int left, int top) {
+  return contentAreaOf(control)->mapToGlobal(QPoint(left, top));
+}
+
+void MoveInsideScreen(QWidget* window) {
+  const QRect avail = platform::host().AvailableGeometry();
+  if (avail.isEmpty()) return;
+  const QRect frame = window->frameGeometry();
+  int dx = 0, dy = 0;
+  if (frame.right() > avail.right()) dx = avail.right() - frame.right();
+  if (frame.left() + dx < avail.left()) dx = avail.left() - frame.left();
+  if (frame.bottom() > avail.bottom()) dy = avail.bottom() - frame.bottom();
+  if (frame.top() + dy < avail.top()) dy = avail.top() - frame.top();
+  if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
+}

@@ -177,3 +177,10 @@ void SetWindowLeft(QWidget* control, int left);
 void SetWindowTop(QWidget* control, int top);
 int WindowLeft(const QWidget* control);
 int WindowTop(const QWidget* control);
+
+// The screen position of a point given in the window coordinates of a window's content
+// area (under its menu bar).
+QPoint ScreenPosition(const QWidget* control, int left, int top);
+// Moves a window whose frame reaches past an edge of the available screen inside it; a
+// frame larger than the screen keeps its top-left corner on the screen.
+void MoveInsideScreen(QWidget* window);

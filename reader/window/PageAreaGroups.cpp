@@ -111,7 +111,9 @@ constexpr TriplePlace kTriplePlaces[10] = {
     {1, 3, 48, 3, 97, 3},  {1, 3, 44, 3, 94, 3}, {1, 3, 44, 3, 94, 3}, {1, 3, 44, 3, 94, 3},
     {1, 1, 44, 1, 94, 2},  {1, 3, 44, 3, 94, 3}};
 
-RadioButton* MakeRadio(Pages& p, const QString& name, int index, const QString& caption, int dx, int dy, int width) {
+// room: the width up to the next button of the triple, or to the canvas's right edge.
+RadioButton* MakeRadio(Pages& p, const QString& name, int index, const QString& caption, int dx, int dy, int width,
+                       int room) {
   // All thirty start in the first issue canvas, each at the place it takes inside its own
   // canvas; the hotspot loader moves every triple into its canvas before a page shows them.
   CanvasTag* first = p.Issues[0];
@@ -120,6 +122,8 @@ RadioButton* MakeRadio(Pages& p, const QString& name, int index, const QString& 
   rb->setText(caption);
   SetFont(rb, 12, false);
   rb->setChecked(false);
+  // Where this system's font needs more than the design width, the button takes it.
+  FitCaption(rb, room);
   return rb;
 }
 
@@ -178,10 +182,13 @@ void CreateControls2(Pages& p) {
   }
   for (int i = 0; i < PageAreaControls::kIssueCount; ++i) {
     const TriplePlace& t = kTriplePlaces[i];
-    p.rbYes[i] = MakeRadio(p, QStringLiteral("rbYes"), i, QStringLiteral("&Yes"), t.yesLeft, t.yesTop, 40);
-    p.rbNo[i] = MakeRadio(p, QStringLiteral("rbNo"), i, QStringLiteral("&No"), t.noLeft, t.noTop, 40);
-    p.rbNotsure[i] =
-        MakeRadio(p, QStringLiteral("rbNotsure"), i, QStringLiteral("Not &Sure"), t.notSureLeft, t.notSureTop, 67);
+    const int canvasWidth = p.Issues[i]->width();
+    p.rbYes[i] = MakeRadio(p, QStringLiteral("rbYes"), i, QStringLiteral("&Yes"), t.yesLeft, t.yesTop, 40,
+                           t.noLeft - t.yesLeft);
+    p.rbNo[i] = MakeRadio(p, QStringLiteral("rbNo"), i, QStringLiteral("&No"), t.noLeft, t.noTop, 40,
+                          t.notSureLeft - t.noLeft);
+    p.rbNotsure[i] = MakeRadio(p, QStringLiteral("rbNotsure"), i, QStringLiteral("Not &Sure"), t.notSureLeft,
+                               t.notSureTop, 67, canvasWidth - t.notSureLeft);
   }
 
   StudyAids& s = p.study();

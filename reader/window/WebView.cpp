@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include <QLabel>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -17,7 +18,7 @@ QWidget* WebView::view() {
       refusal_->setAlignment(Qt::AlignCenter);
       // Over the page, not through it: the box's own ground behind the sentence.
       refusal_->setAutoFillBackground(true);
-      refusal_->setGeometry(rect());
+      placeRefusal();
       refusal_->show();
     }
     return nullptr;
@@ -38,7 +39,19 @@ QWidget* WebView::EngineWidget() { return view(); }
 void WebView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (view_) view_->setGeometry(rect());
-  if (refusal_) refusal_->setGeometry(rect());
+  placeRefusal();
+}
+
+void WebView::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  placeRefusal();
+}
+
+void WebView::placeRefusal() {
+  if (!refusal_) return;
+  QRect shown = rect();
+  if (const QWidget* frame = parentWidget()) shown &= QRect(-pos(), frame->size());
+  refusal_->setGeometry(shown.isEmpty() ? rect() : shown);
 }
 
 // A viewer without its engine gets it once the event loop runs again: a page turn that

@@ -29,8 +29,12 @@ class WebView : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
 
  private:
+  // The sentence goes where the viewer shows: a box's frame hides the viewer's edges.
+  void placeRefusal();
+
   QWidget* view_ = nullptr;
   QLabel* refusal_ = nullptr;
   QUrl lastUrl_;

@@ -69,9 +69,9 @@ class ActivationFixture : public ReaderFixture {
     ReaderFixture::TearDown();
   }
 
-  // The reader window's content on the screen.
-  int ReaderLeft() const { return pages->geometry().x(); }
-  int ReaderTop() const { return pages->geometry().y(); }
+  // The reader window's content on the screen: under its menu bar.
+  int ReaderLeft() const { return pages->content()->mapToGlobal(QPoint(0, 0)).x(); }
+  int ReaderTop() const { return pages->content()->mapToGlobal(QPoint(0, 0)).y(); }
   HotspotActions& act() { return pages->activation(); }
 
   // Places hotspot label index below the toolbar with link as its Tag.

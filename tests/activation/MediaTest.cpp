@@ -5,6 +5,9 @@
 
 #include "ActivationFixture.h"
 #include "LoopbackServer.h"
+#include "media/MediaWindows.h"
+#include "media/PlaySound.h"
+#include "window/Controls.h"
 #include "platform/Volume.h"
 
 namespace {
@@ -122,6 +125,41 @@ TEST_F(Media, TheSoundWindowOpensAtTheClickAndThenWhereItWas) {
   EXPECT_TRUE(player.IsPlaying());
 }
 
+TEST_F(Media, TheSoundWindowOpensAtTheClicksScreenPlaceAndStaysOnTheScreen) {
+  h().setScreenGeometry(QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000));
+  const QRect screen(0, 0, 1600, 1000);
+  p().show();
+  p().move(300, 40);
+  ASSERT_GT(p().content()->mapToGlobal(QPoint(0, 0)).y(), p().geometry().y());  // a menu bar above the content
+  WriteBookFile(QStringLiteral("song.mp3"));
+  StaticTextTag* e = Hotspot(QStringLiteral("song.mp3a"));
+  struct Row {
+    const char* where;
+    int clickY;  // on the screen; 0 where the hotspot stays where it was put
+  } rows[] = {{"under the toolbar", 0}, {"100 px above the screen's foot", 1000 - 100}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    settings().SoundWindowLeft = 0;
+    settings().SoundWindowTop = 0;
+    if (row.clickY) SetWindowTop(e, WindowTop(e) + row.clickY - e->mapToGlobal(QPoint(7, 9)).y());
+    const QPoint click = e->mapToGlobal(QPoint(7, 9));
+    act().HotSpot_MouseUp(0, 7, 9);
+    ASSERT_TRUE(p().media().PlaySoundExists());
+    PlaySound& w = p().media().PlaySoundWindow();
+    EXPECT_TRUE(screen.contains(w.frameGeometry()));
+    EXPECT_EQ(w.geometry().left(), click.x());
+    if (click.y() + w.frameGeometry().height() <= 1000) {
+      EXPECT_EQ(w.geometry().topLeft(), click);
+      EXPECT_EQ(QPoint(settings().SoundWindowLeft, settings().SoundWindowTop), click);
+    } else {
+      // Moved up just so far that its foot, Continue with it, stays on the screen.
+      EXPECT_EQ(w.frameGeometry().bottom(), 999);
+      EXPECT_TRUE(screen.contains(QRect(w.pbContinue->mapToGlobal(QPoint(0, 0)), w.pbContinue->size())));
+    }
+    p().media().ClosePlaySoundWindow();
+  }
+}
+
 TEST_F(Media, AWebBookFetchesTheSoundThenPlaysTheArchivesCopy) {
   LoopbackServer server;
   ASSERT_TRUE(server.IsListening());
@@ -210,6 +248,14 @@ TEST_F(Media, AnActivityWithoutItsMovieGoesToTheOutsidePlayerWithTheScreenArea) 
   EXPECT_EQ(p().vScroll->value(), 500 - bar);
   EXPECT_EQ(h().clipboard, QStringLiteral("ZRVIPS|%1|%2|76|96|low.kts|")
                                .arg(10 + ReaderLeft())
+                               .arg(500 + ReaderTop() + WindowTop(p().Page)));
+
+  // An area past the screen's right edge is moved inside it.
+  h().setScreenGeometry(QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000));
+  WriteBookFile(QStringLiteral("wide.ips"), "IPS|1500|500|320|80|wide.kts|\n");
+  Click(QStringLiteral("wide.ips"));
+  EXPECT_EQ(h().clipboard, QStringLiteral("ZRVIPS|%1|%2|76|316|wide.kts|")
+                               .arg(1600 - 316)
                                .arg(500 + ReaderTop() + WindowTop(p().Page)));
 }
 

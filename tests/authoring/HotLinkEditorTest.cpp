@@ -80,7 +80,10 @@ TEST_F(HotLinkEditor, TheBooksSwitchesDecideTheRowsAndTheRowsStackWithoutGaps) {
   EXPECT_EQ(WindowTop(editor->cbxSelectWav), 190);
   EXPECT_EQ(WindowTop(editor->stKeyTerms), 700);
   EXPECT_EQ(WindowTop(editor->efAutoPage), 730);
-  EXPECT_EQ(WindowTop(editor->stPage), 720);
+  // The caption stands on its field (grown upwards to its text where the design height is
+  // too low for it).
+  EXPECT_EQ(WindowTop(editor->stPage) + editor->stPage->height(), 730);
+  EXPECT_LE(WindowTop(editor->stPage), 720);
   settings().KeyTermsLoadedFlag = false;
   Open();
   EXPECT_EQ(WindowTop(editor->stKeyTerms), 670);
@@ -421,6 +424,14 @@ TEST_F(HotLinkEditor, TheStampPickerOffersTheBooksOwnPicturesOnly) {
     EXPECT_EQ(rows, QStringList({"anim.gif", "btnnext2.png", "logo.PNG", "photo.jpeg", "photo2.jpg"}));
     EXPECT_TRUE(g.cbxStamp->currentText().isEmpty());
   }
+  // A right press, to copy the name from the box's menu, keeps the text and the list.
+  g.cbxStamp->setEditText("star.png");
+  g.cbxStamp->clear();
+  g.cbxStamp->setEditText("star.png");
+  QTest::mousePress(g.cbxStamp->lineEdit(), Qt::RightButton);
+  QTest::mouseRelease(g.cbxStamp->lineEdit(), Qt::RightButton);
+  EXPECT_EQ(g.cbxStamp->currentText(), QStringLiteral("star.png"));
+  EXPECT_EQ(g.cbxStamp->count(), 0);
 }
 
 TEST_F(HotLinkEditor, FieldKeysAreFilteredByFieldAndReturnConfirms) {

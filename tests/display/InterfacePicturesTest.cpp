@@ -78,6 +78,7 @@ TEST_F(InterfacePictures, ButtonsTakeTheirPicturesWidthAndOptionalOnesOnlyWhenPr
   // put the annotations button at the left edge.
   WriteBookFile(QStringLiteral("btnAnnotations.png"), Png(QSize(40, 22), Qt::red));
   settings().ZoomFactor = 1;
+  p().btnGlossary->setVisible(false);  // the layout would move the annotations off its place
   Load(QSize(768, 994), 1280);
   EXPECT_EQ(p().btnSpeak->width(), 33);
   EXPECT_EQ(WindowLeft(p().btnAnnotations), 0);

@@ -3,6 +3,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "display/NavToolbarLayout.h"
@@ -100,7 +102,134 @@ TEST(NavToolbarLayout, OptionalButtonsAnchorOnTheFirstVisibleControlBesideThem) 
   }
 }
 
-TEST(NavToolbarLayout, ButtonsAnchoredOnAnothersPlaceMoveBesideItWhenBothShow) {
+// The toolbar as the window builds it, before any layout: the sample book's picture widths
+// (the messages button has no picture there and keeps its design width) at the design places.
+Bar DesignBar() {
+  Bar b;
+  b.next = {550, 79, true};
+  b.prev = {471, 79, true};
+  b.goToPage = {445, 20, true};
+  b.efPage = {402, 38, true};
+  b.goToPageText = {293, 79, true};
+  b.goBack = {272, 21, true};
+  b.glossary = {73, 64, false};
+  b.quiz = {353, 52, false};
+  b.test = {378, 52, false};
+  b.midterm = {402, 64, false};
+  b.final_ = {426, 52, false};
+  b.process = {467, 79, false};
+  b.search = {566, 100, false};
+  b.pipit = {451, 79, false};
+  b.annotations = {173, 79, false};
+  b.speak = {311, 79, false};
+  b.notes = {474, 56, false};
+  b.zoom = {396, 52, false};
+  b.strip = QRect(0, 0, 1030, 24);
+  return b;
+}
+
+TEST(NavToolbarLayout, NoShownControlLiesOverAnotherWheneverTheShownButtonsFit) {
+  // Every set of optional buttons the configuration, authoring, speech, the messages
+  // button, zoom and the banks can show, with the chapter step the window runs; the page
+  // is 768 wide and placed as the fit places it.
+  enum Bit { Glossary, QuizBank, TestBank, MidtermBank, FinalBank, Speech, Note, HotLinks, Search, Pipit, Notes, Zoom, kBits };
+  int fitting = 0;
+  for (int W : {783, 1000, 1280}) {
+    const int pageLeft = W - 768 - 15 > 0 && (W - 768) / 2 + 768 + 15 <= W ? (W - 768) / 2 : 0;
+    for (int mask = 0; mask < (1 << kBits); ++mask) {
+      auto on = [mask](Bit bit) { return (mask & (1 << bit)) != 0; };
+      Bar b = DesignBar();
+      b.glossary.visible = on(Glossary);
+      b.process.visible = on(HotLinks);
+      b.pipit.visible = on(Pipit);
+      b.notes.visible = on(Notes);
+      b.zoom.visible = on(Zoom);
+      Context c = At(W, pageLeft);
+      c.text2Speech = on(Speech);
+      c.textSearch = on(Search);
+      c.annotation = on(Note) ? QStringLiteral("See the syllabus") : QString();
+      QSet<QString> present;
+      if (on(QuizBank)) present << QStringLiteral("chap1.qiz");
+      if (on(TestBank)) present << QStringLiteral("chapt1.qiz");
+      if (on(MidtermBank)) present << QStringLiteral("midterm.qiz") << QStringLiteral("btnMidTerm.png");
+      if (on(FinalBank)) present << QStringLiteral("final.qiz") << QStringLiteral("btnFinal.png");
+      BankFiles files;
+      files.exists = [present](const QString& n) { return present.contains(n); };
+      files.obtain = files.exists;
+      ChapterButtonsState state;
+      const ChapterStep chapterStep = [&](Bar& bar) { return PlaceChapterButtons(bar, 1, true, files, state); };
+
+      // Two page loads: the first shows the search field where it was, the second places it.
+      for (int load = 1; load <= 2; ++load) {
+        Layout(b, c, chapterStep);
+        const std::pair<const char*, const Item*> all[] = {
+            {"next", &b.next},         {"prev", &b.prev},     {"goToPage", &b.goToPage}, {"efPage", &b.efPage},
+            {"goToPageText", &b.goToPageText}, {"goBack", &b.goBack}, {"glossary", &b.glossary},
+            {"quiz", &b.quiz},         {"test", &b.test},     {"midterm", &b.midterm},   {"final", &b.final_},
+            {"process", &b.process},   {"search", &b.search}, {"pipit", &b.pipit},       {"annotations", &b.annotations},
+            {"speak", &b.speak},       {"notes", &b.notes},   {"zoom", &b.zoom}};
+        // Whether the shown buttons fit: the left group side by side from the glossary's
+        // place and the right group from the navigation group, each with the usual gap.
+        int leftEnd = b.glossary.left - 10;
+        for (const Item* i : {&b.glossary, &b.quiz, &b.test, &b.midterm, &b.final_, &b.speak})
+          if (i->visible) leftEnd += 10 + i->width;
+        int rightStart = W - 79 - 79 - 10 - 20 - 38 - 10 - 79 - 21;
+        if (b.process.visible) rightStart = std::min(rightStart, W - 79 - 79 - 10 - 20 - 38 - 10 - 79 - 30 - 79);
+        for (const Item* i : {&b.search, &b.pipit, &b.notes, &b.zoom, &b.annotations})
+          if (i->visible) rightStart -= 10 + i->width;
+        if (leftEnd + 10 > rightStart || leftEnd < 0) continue;
+        ++fitting;
+        for (size_t i = 0; i < std::size(all); ++i) {
+          const Item& x = *all[i].second;
+          if (!x.visible) continue;
+          EXPECT_TRUE(x.left >= 0 && x.Right() <= W)
+              << all[i].first << " outside the window " << W << " in set " << mask << " after load " << load;
+          for (size_t j = i + 1; j < std::size(all); ++j) {
+            const Item& y = *all[j].second;
+            EXPECT_FALSE(y.visible && x.left < y.Right() && y.left < x.Right())
+                << all[i].first << " over " << all[j].first << " at " << W << " in set " << mask << " after load "
+                << load;
+          }
+        }
+      }
+    }
+  }
+  // The table is not empty at any width.
+  EXPECT_GT(fitting, 3000);
+}
+
+TEST(NavToolbarLayout, StartedByTheAuthoringToolInItsNarrowWindowTheSearchFieldMakesRoom) {
+  // 783 px with HotLinks, speech, the quiz, notes and search: the buttons alone need more
+  // than the window has, so the search field gives what is missing, and only then.
+  for (bool speech : {true, false}) {
+    SCOPED_TRACE(speech);
+    Bar b = DesignBar();
+    b.glossary.visible = b.process.visible = b.notes.visible = true;
+    Context c = At(783, 0);
+    c.text2Speech = speech;
+    c.searchWidth = 100;
+    const ChapterStep quiz = [](Bar& bar) {
+      bar.quiz = {bar.glossary.Right(), 52, true};
+      return 0;
+    };
+    Layout(b, c, quiz);
+    Layout(b, c, quiz);
+    const Item* shown[] = {&b.glossary, &b.quiz, &b.speak, &b.notes, &b.search, &b.process, &b.goBack};
+    for (const Item* x : shown)
+      for (const Item* y : shown)
+        if (x != y && x->visible && y->visible) EXPECT_TRUE(x->Right() <= y->left || y->Right() <= x->left);
+    if (speech) {
+      EXPECT_LT(b.search.width, 100);
+      EXPECT_GE(b.search.width, 50);
+      EXPECT_EQ(b.notes.left, b.speak.Right() + 10);
+    } else {
+      EXPECT_EQ(b.search.width, 100);
+      EXPECT_EQ(b.search.Right(), b.process.left - 10);  // its own place
+    }
+  }
+}
+
+TEST(NavToolbarLayout, AButtonOverAnotherMovesAwayWithTheGapAndOtherwiseKeepsItsPlace) {
   struct Case {
     const char* name;
     bool test, midterm, zoom;
@@ -124,27 +253,37 @@ TEST(NavToolbarLayout, ButtonsAnchoredOnAnothersPlaceMoveBesideItWhenBothShow) {
       bar.midterm = {bar.test.Right(), 64, k.midterm};
       return k.midterm ? bar.midterm.Right() : 0;
     });
-    const std::pair<const char*, const Item*> all[] = {
-        {"glossary", &b.glossary}, {"quiz", &b.quiz},   {"test", &b.test},     {"midterm", &b.midterm},
-        {"speak", &b.speak},       {"notes", &b.notes}, {"zoom", &b.zoom},     {"annotations", &b.annotations},
-        {"search", &b.search},     {"goBack", &b.goBack}};
-    for (size_t i = 0; i < std::size(all); ++i)
-      for (size_t j = i + 1; j < std::size(all); ++j) {
-        const Item& x = *all[i].second;
-        const Item& y = *all[j].second;
-        if (x.visible && y.visible)
-          EXPECT_TRUE(x.Right() <= y.left || y.Right() <= x.left) << all[i].first << " over " << all[j].first;
-      }
-    EXPECT_EQ(b.speak.left, k.midterm ? b.midterm.Right() : k.test ? b.test.Right() : b.glossary.Right());
+    // The speech button goes after the last chapter button, the annotations button before
+    // the notes and zoom buttons, each with the usual gap.
+    EXPECT_EQ(b.speak.left, k.midterm ? b.midterm.Right() + 10 : k.test ? b.test.Right() + 10 : b.glossary.Right());
     EXPECT_EQ(b.annotations.Right(), (k.zoom ? b.zoom.left : b.notes.left) - 10);
   }
   // Only one of a pair showing: it keeps its place.
   Bar b = SampleBar();
-  b.quiz.visible = true;
+  b.quiz = {88, 52, true};
   Context c = At(1000);
   c.text2Speech = true;
+  c.textSearch = false;
   Layout(b, c, nullptr);
   EXPECT_EQ(b.speak.left, b.quiz.Right());
+
+  // The final button after a hidden midterm button keeps the midterm's last place while
+  // that lies over nothing, and closes up to the test button when it would lie over the
+  // right group.
+  for (int W : {1280, 783}) {
+    SCOPED_TRACE(W);
+    Bar f = DesignBar();
+    f.glossary.visible = true;
+    Context at = At(W, 0);
+    at.textSearch = false;
+    Layout(f, at, [](Bar& bar) {
+      bar.quiz = {bar.glossary.Right(), 52, true};
+      bar.test = {bar.quiz.Right(), 52, true};
+      bar.final_ = {bar.midterm.Right(), 52, true};
+      return bar.final_.Right();
+    });
+    EXPECT_EQ(f.final_.left, W == 1280 ? 402 + 64 : f.test.Right());
+  }
 }
 
 TEST(NavToolbarLayout, AnnotationsSpeechSearchAndZoomFollowThePageAndTheBook) {
@@ -154,8 +293,8 @@ TEST(NavToolbarLayout, AnnotationsSpeechSearchAndZoomFollowThePageAndTheBook) {
   Context c = At(1000);
   c.textSearch = false;
   c.annotation = QStringLiteral("note");
-  Layout(b, c, [](Bar&) { return 77; });  // R from the chapter buttons
-  EXPECT_EQ(b.annotations.left, 77);
+  Layout(b, c, [](Bar&) { return 277; });  // R from the chapter buttons
+  EXPECT_EQ(b.annotations.left, 277);
   EXPECT_TRUE(b.annotations.visible);
 
   c.annotation = QString();  // an empty annotation hides the button
@@ -179,11 +318,11 @@ TEST(NavToolbarLayout, AnnotationsSpeechSearchAndZoomFollowThePageAndTheBook) {
   EXPECT_TRUE(b.speak.visible);
 
   // The search field shows as the book says, at its old place until the next layout.
-  b.search = {123, 100, false};
+  b.search = {450, 100, false};
   c.textSearch = true;
   Layout(b, c, nullptr);
   EXPECT_TRUE(b.search.visible);
-  EXPECT_EQ(b.search.left, 123);
+  EXPECT_EQ(b.search.left, 450);
   // Notes hidden: the zoom button moves whatever its own visibility.
   b.notes.visible = false;
   b.zoom = {0, 52, false};

@@ -214,12 +214,51 @@ TEST_F(PageLoading, ZoomSwitchesToTheDoubleSizeStoreAndBackToTheBooksOwn) {
   EXPECT_EQ(settings().ZoomSetting, 1);
   EXPECT_TRUE(p().BulkPageFile.Path().endsWith(QLatin1String("Book.zra")));
   EXPECT_EQ(PageColourAt(10, 10), QColor(Qt::red));
-  EXPECT_EQ(d().WindowWidth(), 800);  // zooming out does not narrow the window
+  EXPECT_EQ(d().WindowWidth(), 500);  // zooming out gives back the width it had before
 
   // A book of page files has no double-size pages.
   p().BulkPages = false;
   d().ZoomPage();
   EXPECT_EQ(settings().ZoomSetting, 1);
+}
+
+TEST_F(PageLoading, ZoomKeepsTheWholeWindowAndItsNavigationOnTheScreen) {
+  host.host.setScreenGeometry(QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000));
+  WriteBookFile(QStringLiteral("Book.zra"),
+                pagestore::PackRecords({Png(QSize(768, 600), Qt::red), Png(QSize(768, 600), Qt::red)}, false));
+  WriteBookFile(QStringLiteral("Book@2.zrs"),
+                pagestore::PackRecords({Png(QSize(1536, 1200), Qt::blue), Png(QSize(1536, 1200), Qt::blue)}, false));
+  p().BulkPages = true;
+  p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
+  p().CoverWidth = 768;
+  p().CoverHeight = 600;
+  p().LastPage = 2;
+  p().CurPage = 1;
+  p().FirstPageLoaded = true;
+  d().SetWindowSize(783, 700);
+  p().MinPagesWidth = 783 - p().PadPageWidth;
+  p().show();
+  // Centred on the screen.
+  p().move((1600 - p().frameGeometry().width()) / 2, 100);
+  d().CheckScreenRes();
+  Load(1);
+  const QRect screen(0, 0, 1600, 1000);
+  auto onScreen = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(screen.contains(p().frameGeometry())) << p().frameGeometry().x() << "," << p().frameGeometry().width();
+    const QRect next(p().btnNext->mapToGlobal(QPoint(0, 0)), p().btnNext->size());
+    EXPECT_TRUE(screen.contains(next)) << next.x() << "," << next.width();
+    EXPECT_FALSE(p().btnNext->isHidden());
+  };
+  onScreen("before");
+  d().ZoomPage();
+  ASSERT_EQ(settings().ZoomSetting, 2);
+  EXPECT_EQ(d().WindowWidth(), 2 * p().MinPagesWidth);
+  onScreen("zoomed in");
+  d().ZoomPage();
+  ASSERT_EQ(settings().ZoomSetting, 1);
+  EXPECT_EQ(d().WindowWidth(), 783);
+  onScreen("zoomed out");
 }
 
 TEST_F(PageLoading, APackedRecordThatIsNoPictureAndADamagedZoomStoreAreTold) {

@@ -201,6 +201,24 @@ TEST_F(ScreenAndWindow, ShowingAndEnablingTheNavigation) {
   EXPECT_TRUE(p().efPage->isEnabled());
 }
 
+TEST_F(ScreenAndWindow, TheBookMenuButtonGoesBackToTheCoverWithTheNavigationHidden) {
+  p().ppMenu->SetValue(1);
+  p().vScroll->setVisible(true);
+  p().Cover->resize(640, 480);
+  p().ppMenu->resize(900, 700);
+  d().ShowNav(true);
+  p().btnNext->setVisible(true);
+  const int stops = p().media().StopSoundVideoCount();
+  d().Menu_Action();
+  for (QWidget* w : std::initializer_list<QWidget*>{p().efPage, p().btnGoToPage, p().btnGoBack, p().btnNext,
+                                                    p().btnGlossary, p().btnNotes})
+    EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+  EXPECT_EQ(p().media().StopSoundVideoCount(), stops + 1);
+  EXPECT_EQ(p().ppMenu->Value(), 0);
+  EXPECT_TRUE(p().vScroll->isHidden());
+  EXPECT_EQ(p().ppMenu->size(), QSize(640, 480));
+}
+
 TEST_F(ScreenAndWindow, TheHotLinksButtonTakesThePictureOfTheModeAtTheZoom) {
   WriteBookFile(QStringLiteral("btnProcess2.png"), Png(QSize(40, 22), Qt::green));
   settings().ZoomFactor = 2;

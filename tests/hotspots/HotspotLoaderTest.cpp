@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QPainter>
 
+#include <QRadioButton>
+
 #include <gtest/gtest.h>
 
 #include "../display/DisplayFixture.h"
@@ -104,6 +106,30 @@ TEST_F(HotspotLoading, AuthoringModeListsEveryRecordAndShowsWhatEachFieldExpects
   for (StaticTextTag* h : p().HotSpot) EXPECT_EQ(WindowTop(h), p().HideMP);
 }
 
+TEST_F(HotspotLoading, EveryIssueTripleShowsItsWholeCaptionsSideBySide) {
+  QStringList lines;
+  for (int i = 0; i < 10; ++i) lines << QStringLiteral("ISU|99|%1|180|30|Q%2NA||").arg(40 * i).arg(i);
+  Records(lines);
+  Load();
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    QRadioButton* const triple[] = {p().rbYes[i], p().rbNo[i], p().rbNotsure[i]};
+    for (int k = 0; k < 3; ++k) {
+      QRadioButton* b = triple[k];
+      SCOPED_TRACE(b->text().toStdString());
+      EXPECT_EQ(b->parentWidget(), p().Issues[i]);
+      // The design size where the room up to the next button allows (the button widens
+      // first), and never below 9 px; "Not Sure" has room at its design size.
+      EXPECT_LE(b->font().pixelSize(), 12);
+      EXPECT_GE(b->font().pixelSize(), 9);
+      if (k == 2) EXPECT_EQ(b->font().pixelSize(), 12);
+      EXPECT_GE(b->width(), b->sizeHint().width());
+      EXPECT_LE(b->geometry().right(), p().Issues[i]->width() - 1);
+      if (k < 2) EXPECT_LE(b->geometry().right(), triple[k + 1]->x() - 1);
+    }
+  }
+}
+
 TEST_F(HotspotLoading, IssueTriplesAndTheCheckAndSaveButtons) {
   p().LeftOffset = 20;
   QStringList lines = {"ISU|100|200|150|24|Q1NA||", "CHKB|1|1|1|1|first||", "SAV|10|10|90|24|ignored||",
@@ -129,7 +155,9 @@ TEST_F(HotspotLoading, IssueTriplesAndTheCheckAndSaveButtons) {
   EXPECT_FALSE(p().cmdCheck->isHidden());
   // The triple keeps its place and size inside the grown canvas.
   EXPECT_EQ(p().rbYes[0]->parentWidget(), p().Issues[0]);
-  EXPECT_EQ(p().rbYes[0]->geometry(), QRect(1, 2, 40, 20));
+  EXPECT_EQ(p().rbYes[0]->pos(), QPoint(1, 2));
+  EXPECT_EQ(p().rbYes[0]->height(), 20);
+  EXPECT_GE(p().rbYes[0]->width(), 40);  // widened to its caption where this font needs it
   EXPECT_EQ(p().rbNotsure[0]->pos(), QPoint(97, 2));
   EXPECT_FALSE(p().rbNo[0]->isHidden());
   EXPECT_TRUE(p().Issues[1]->isHidden());

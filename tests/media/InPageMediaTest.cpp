@@ -535,7 +535,13 @@ TEST_F(InPage, AsRootWithoutTheSandboxVariableWebBoxesSayWhyTheyShowNoPage) {
     ASSERT_NE(viewer->Refusal(), nullptr);
     EXPECT_EQ(viewer->Refusal()->text(), QStringLiteral("Web pages cannot be shown while this program runs as root."));
     EXPECT_TRUE(viewer->Refusal()->isVisibleTo(viewer));
-    EXPECT_EQ(viewer->Refusal()->size(), viewer->size());
+    // The sentence fills the part of the viewer its frame shows, and wraps inside it.
+    const QRect shown = viewer->rect() & QRect(-viewer->pos(), viewer->parentWidget()->size());
+    EXPECT_LT(shown.width(), viewer->width());
+    EXPECT_EQ(viewer->Refusal()->geometry(), shown);
+    const QRect needed = viewer->Refusal()->fontMetrics().boundingRect(
+        QRect(QPoint(0, 0), shown.size()), int(Qt::AlignCenter | Qt::TextWordWrap), viewer->Refusal()->text());
+    EXPECT_LE(needed.width(), shown.width());
   }
   QWidget parent;
   const std::unique_ptr<web::HtmlView> view = web::MakeHtmlView(&parent);

@@ -159,6 +159,19 @@ TEST_F(Narration, TheButtonsFollowTheLastVisibleButtonInListOrder) {
   media().PositionPageSpeakControls();
   EXPECT_EQ(WindowLeft(p().cnStartSound), WindowLeft(p().btnQuiz) + p().btnQuiz->width() + 5);
   EXPECT_TRUE(p().slMovie1->isHidden());
+
+  // The annotations button counts where the toolbar put it at the chapter buttons' end;
+  // beside the go-back button it stands among the right-hand buttons, and the controls
+  // stay on the left instead of lying over those.
+  p().btnAnnotations->setVisible(true);
+  SetWindowLeft(p().btnAnnotations, 700);
+  for (bool goBack : {false, true}) {
+    SCOPED_TRACE(goBack);
+    p().btnGoBack->setVisible(goBack);
+    media().PositionPageSpeakControls();
+    const QWidget* last = goBack ? p().btnQuiz : p().btnAnnotations;
+    EXPECT_EQ(WindowLeft(p().cnStartSound), WindowLeft(last) + last->width() + 5);
+  }
 }
 
 TEST_F(Narration, StartPauseSliderAndPageChange) {
@@ -725,7 +738,9 @@ TEST_F(Windows, TheSoundWindowRemembersWhereTheCloseBoxLeftIt) {
   const QRect reader = p().geometry();
   PlaySound& first = media().PlaySoundWindow();
   EXPECT_EQ(first.Left(), reader.x() + (p().display().WindowWidth() - 350) / 2);
-  EXPECT_EQ(first.Top(), reader.y() - 100);
+  // 100 px above the reader, or as high as the screen lets its frame go.
+  EXPECT_EQ(first.Top(), std::max(reader.y() - 100, first.geometry().y() - first.frameGeometry().y()));
+  EXPECT_GE(first.frameGeometry().top(), 0);
   EXPECT_EQ(first.windowTitle(), QStringLiteral("BK1"));
   EXPECT_EQ(first.MPSnd->Movie(), sound);
   EXPECT_TRUE(first.MPSnd->IsPlaying());

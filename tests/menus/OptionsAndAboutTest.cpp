@@ -55,6 +55,21 @@ class Options : public ::testing::Test {
   std::unique_ptr<Pages> pages;
 };
 
+TEST_F(Options, ALongConfigPathGivesWayInTheMiddleAndShowsWholeAsItsTooltip) {
+  settings().OptionalConfigName = QString(180, QLatin1Char('a')) + QStringLiteral(".conf");
+  WriteFile("RunVideoFromHD|True\n");
+  const QString whole = QFileInfo(path()).absoluteFilePath();
+  wOptions w(*pages);
+  w.Event_Open();
+  const QString text = w.stInfo1->text();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Config file: ") + whole.left(5)));
+  EXPECT_TRUE(text.endsWith(QStringLiteral("a.conf")));
+  EXPECT_TRUE(text.contains(QChar(0x2026)));
+  EXPECT_EQ(w.stInfo1->font().pixelSize(), 11);  // the design size, not shrunk
+  EXPECT_LE(w.stInfo1->fontMetrics().horizontalAdvance(text), w.stInfo1->contentsRect().width());
+  EXPECT_EQ(w.stInfo1->toolTip(), whole);
+}
+
 TEST_F(Options, ContinueWritesWhatTheStartUpReaderReadsBack) {
   {
     wOptions w(*pages);

@@ -199,11 +199,14 @@ TEST_F(TestWindowTest, OneQuestionAndAnswersOfEachType) {
   t.CloseWindow();
 }
 
-TEST_F(TestWindowTest, AnUnknownTypeIsReportedAndShowsNoControls) {
+TEST_F(TestWindowTest, AnUnknownTypeIsReportedByBothDisplaysAndShowsNoControls) {
   ::Test& t = Open(Bank(QStringLiteral("Odd"), {QStringLiteral("XX|What?|x"), QStringLiteral("XX|What?|x")}));
-  ASSERT_EQ(host.host.messages.size(), 1);
-  EXPECT_EQ(host.host.messages[0].text,
-            QStringLiteral("Unkown question type found in test bank. Error 1001.\nType: XX\nQuestion: What?\n"));
+  // Shown twice at opening, as the quiz is: each display reports it.
+  const QString unknown =
+      QStringLiteral("Unkown question type found in test bank. Error 1001.\nType: XX\nQuestion: What?\n");
+  ASSERT_EQ(host.host.messages.size(), 2);
+  EXPECT_EQ(host.host.messages[0].text, unknown);
+  EXPECT_EQ(host.host.messages[1].text, unknown);
   for (QWidget* c : {static_cast<QWidget*>(t.efSA), static_cast<QWidget*>(t.MCBox[1]), static_cast<QWidget*>(t.rbTrue)})
     EXPECT_EQ(WindowTop(c), -1000);
   t.AlreadySaved = true;
