@@ -8,6 +8,7 @@
 #include <QVideoSink>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace media {
@@ -20,6 +21,8 @@ namespace {
 // in, and it is then set from the event loop of its own. Pictures of the place the player
 // is leaving are held back meanwhile, so that the first one shown is the one asked for.
 class QtPlayerEngine : public PlayerEngine {
+  static constexpr qint64 kPictureMs = 40;
+
  public:
   QtPlayerEngine() {
     player_.setAudioOutput(&audio_);
@@ -105,8 +108,8 @@ class QtPlayerEngine : public PlayerEngine {
       const qint64 to = seekTo_;
       seekTo_ = -1;
       // The player does not move to where it already is, and then gives no new picture:
-      // the one held back shows that place.
-      if (player_.position() != to) return player_.setPosition(to);
+      // the one held back shows that place (within a picture's time of it).
+      if (std::abs(player_.position() - to) > kPictureMs) return player_.setPosition(to);
       const QVideoFrame held = std::exchange(held_, QVideoFrame());
       if (held.isValid() && Frame) Frame(held.toImage());
     });
