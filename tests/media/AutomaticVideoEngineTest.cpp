@@ -63,21 +63,25 @@ TEST_F(AutomaticVideoEngine, TurningBackToTheVideoPageLeavesTheEventLoopFreeAndC
   EXPECT_NEAR(mp.Position(), 1.0, 0.05);
   EXPECT_FALSE(mp.IsPlaying());
 
-  for (int visit = 1; visit <= 2; ++visit) {
+  // Turned away at once, after playing on a little, and after playing to the end.
+  for (int visit = 1; visit <= 3; ++visit) {
     SCOPED_TRACE(visit);
     if (visit == 2) {
-      // The reader plays on before turning away.
       mp.Play();
       ASSERT_TRUE(RunUntil([&] { return mp.Position() > 1.3; }, 10000));
+    } else if (visit == 3) {
+      mp.Play();
+      ASSERT_TRUE(RunUntil([&] { return !mp.IsPlaying(); }, 20000));
     }
     Turn(2);
     RunFor(300);
-    Turn(1);
-    // A timer started right after the turn fires in its time: nothing that follows the turn
-    // holds the event loop (a seek made before the movie has been read again holds it for a
-    // third of a second). The bound is ten times the timer's own time.
+    // A timer started right after the turn fires in its time, counted from the turn's
+    // start: neither the turn nor what follows it holds the event loop (a seek made before
+    // the movie has been read again holds it for a third of a second). The bound is ten
+    // times the timer's own time.
     QElapsedTimer t;
     t.start();
+    Turn(1);
     qint64 firedAt = -1;
     QTimer::singleShot(20, &mp, [&] { firedAt = t.elapsed(); });
     ASSERT_TRUE(RunUntil([&] { return firedAt >= 0; }, 10000));
