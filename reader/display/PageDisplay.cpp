@@ -12,8 +12,8 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
-#include <utility>
 #include <cstdlib>
+#include <utility>
 
 #include "app/App.h"
 #include "app/KeyFilters.h"
@@ -383,7 +383,8 @@ QPixmap PageDisplay::ReadInterfacePicture(const QString& name, bool always) {
 }
 
 const QPixmap& PageDisplay::WindowBackdrop() const {
-  if (!backdropFile_.isEmpty()) backdrop_ = QPixmap::fromImage(pagestore::DecodePicture(std::exchange(backdropFile_, QByteArray())));
+  if (!backdropFile_.isEmpty())
+    backdrop_ = QPixmap::fromImage(pagestore::DecodePicture(std::exchange(backdropFile_, QByteArray())));
   return backdrop_;
 }
 
