@@ -1,5 +1,6 @@
 // A bare Qt window program: reports on stdout the monotonic clock in nanoseconds when its
-// window has painted, and ends at once.
+// window has painted, and ends at once. It starts its application as the reader does (the
+// same attributes and names), so that the two differ only in what the reader does.
 
 #include <QApplication>
 #include <QEvent>
@@ -28,7 +29,11 @@ class PaintWatch : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("VelmoraReader"));
+  QCoreApplication::setApplicationName(QStringLiteral("VelmoraReader"));
+  QApplication::setQuitOnLastWindowClosed(true);
   PaintWatch watch;
   app.installEventFilter(&watch);
   QMainWindow w;

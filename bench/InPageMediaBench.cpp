@@ -1,9 +1,11 @@
 // Turning to a page with an automatic in-place video and web box and away from it, against
-// two plain turns, in one run, as a ratio. The video's first picture is cued after the page
-// has painted: that work is timed apart, as what follows the turn.
+// two plain turns, in one run, as a ratio; and the turn to a page with an automatic video
+// alone against the same turn without it. The video's first picture is cued after the page
+// has painted: that work is timed apart, as what follows the turn, with its longest step.
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,9 +13,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
 
 #include <memory>
 
+#include "BenchBooks.h"
 #include "app/App.h"
 #include "display/PageDisplay.h"
 #include "media/MediaWindows.h"
@@ -90,50 +96,111 @@ struct MediaBook {
   QImage canvas;
 };
 
+// What the event loop did after a turn had painted: it runs for a while, as while the student
+// reads, and each step that handled something is timed (the video's picture cued at one
+// second among them).
+struct AfterPaint {
+  double busy = 0;     // ns spent in steps that handled something
+  double longest = 0;  // ns of the longest such step
+};
+constexpr int kAfterMs = 500;  // long enough for the video to be read and cued, even on a busy machine
+
+AfterPaint RunEventsAfterPaint() {
+  AfterPaint a;
+  QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+  QElapsedTimer window;
+  window.start();
+  while (window.elapsed() < kAfterMs) {
+    QElapsedTimer step;
+    step.start();
+    const bool handled = loop->processEvents(QEventLoop::AllEvents);
+    const double ns = double(step.nsecsElapsed());
+    if (!handled) {
+      QThread::usleep(200);
+      continue;
+    }
+    a.busy += ns;
+    a.longest = std::max(a.longest, ns);
+  }
+  return a;
+}
+
+// Turns to an odd page (with the boxes, or the same page with the switches off) and to the
+// even page after it; each turn counted to the painted page, and the events that follow it
+// apart.
+struct PairTimes {
+  double to = 0, away = 0;  // ns of the two turns
+  AfterPaint toAfter, awayAfter;
+};
+
 // A page with media costs its own turn and the turn away from it (its web views are
-// closed then); two plain turns are the measure. The event loop runs between turns, as it
-// does while the student reads; the turn is counted to the painted page, and the events
-// that follow it (the video's picture cued at one second among them) apart.
+// closed then); two plain turns are the measure.
 void TurnToMediaAgainstPlain(benchmark::State& state, bool webBox) {
   MediaBook book;
-  book.turn(1);  // lays out the window once
-  App::DoEvents();
-  double media = 0, plain = 0, mediaAfter = 0, plainAfter = 0;
+  book.turn(1);  // lays out the window once, and makes the player's engine
+  RunEventsAfterPaint();
+  double media = 0, plain = 0, mediaTo = 0, plainTo = 0, away = 0;
+  double mediaAfter = 0, plainAfter = 0, mediaToAfter = 0, plainToAfter = 0, mediaLongest = 0, plainLongest = 0;
   int next = 1;
-  const auto pair = [&](bool withMedia, double& after) {
+  const auto pair = [&](bool withMedia) {
     book.pages->conf_VLR_AutoLoadIPV = withMedia;
     book.pages->conf_VLR_AutoLoadIPW = withMedia && webBox;
-    double ns = 0;
-    for (int i = 0; i < 2; ++i) {  // an odd page carries the boxes, the even one after it not
-      ns += book.turn(next);
-      next = next % kPages + 1;
-      QElapsedTimer t;
-      t.start();
-      App::DoEvents();
-      after += double(t.nsecsElapsed());
-    }
-    return ns;
+    PairTimes t;
+    t.to = book.turn(next);
+    next = next % kPages + 1;
+    t.toAfter = RunEventsAfterPaint();
+    t.away = book.turn(next);
+    next = next % kPages + 1;
+    t.awayAfter = RunEventsAfterPaint();
+    return t;
   };
   for (auto _ : state) {
-    media += pair(true, mediaAfter);
-    plain += pair(false, plainAfter);
+    const PairTimes m = pair(true);
+    const PairTimes n = pair(false);
+    media += m.to + m.away;
+    plain += n.to + n.away;
+    mediaTo += m.to;
+    plainTo += n.to;
+    away += m.away;
+    mediaAfter += m.toAfter.busy + m.awayAfter.busy;
+    plainAfter += n.toAfter.busy + n.awayAfter.busy;
+    mediaToAfter += m.toAfter.busy;
+    plainToAfter += n.toAfter.busy;
+    mediaLongest = std::max(mediaLongest, m.toAfter.longest);
+    plainLongest = std::max(plainLongest, n.toAfter.longest);
   }
-  state.counters["media_ms"] = benchmark::Counter(media / 2e6, benchmark::Counter::kAvgIterations);
-  state.counters["plain_ms"] = benchmark::Counter(plain / 2e6, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = plain > 0 ? media / plain : 0;
-  // The events after the two media turns, the picture's cue included, against those after
-  // two plain turns.
-  state.counters["media_after_ms"] = benchmark::Counter(mediaAfter / 2e6, benchmark::Counter::kAvgIterations);
-  state.counters["plain_after_ms"] = benchmark::Counter(plainAfter / 2e6, benchmark::Counter::kAvgIterations);
+  const auto perTurn = [](double ns, double turns) {
+    return benchmark::Counter(ns / (turns * 1e6), benchmark::Counter::kAvgIterations);
+  };
+  if (webBox) {
+    // The turn to the page and the turn away together, against two plain turns.
+    state.counters["media_ms"] = perTurn(media, 2);
+    state.counters["plain_ms"] = perTurn(plain, 2);
+    state.counters["ratio"] = plain > 0 ? media / plain : 0;
+    state.counters["media_after_ms"] = perTurn(mediaAfter, 2);
+    state.counters["plain_after_ms"] = perTurn(plainAfter, 2);
+  } else {
+    // The turn to the video page alone against the same turn without the video, and the
+    // event-loop work after that turn's paint alone.
+    state.counters["media_ms"] = perTurn(mediaTo, 1);
+    state.counters["plain_ms"] = perTurn(plainTo, 1);
+    state.counters["ratio"] = plainTo > 0 ? mediaTo / plainTo : 0;
+    state.counters["away_ms"] = perTurn(away, 1);
+    state.counters["media_after_ms"] = perTurn(mediaToAfter, 1);
+    state.counters["plain_after_ms"] = perTurn(plainToAfter, 1);
+  }
+  // The longest single event-loop step after the turn to the page, over every iteration.
+  state.counters["media_after_longest_step_ms"] = mediaLongest / 1e6;
+  state.counters["plain_after_longest_step_ms"] = plainLongest / 1e6;
 }
 
 void BM_TurnToAPageWithInPageMediaAgainstAPlainTurn(benchmark::State& state) { TurnToMediaAgainstPlain(state, true); }
-BENCHMARK(BM_TurnToAPageWithInPageMediaAgainstAPlainTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnToAPageWithInPageMediaAgainstAPlainTurn)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 // The automatic video alone: its box is the page's only addition.
 void BM_TurnToAPageWithAnAutomaticVideoAgainstAPlainTurn(benchmark::State& state) {
   TurnToMediaAgainstPlain(state, false);
 }
-BENCHMARK(BM_TurnToAPageWithAnAutomaticVideoAgainstAPlainTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnToAPageWithAnAutomaticVideoAgainstAPlainTurn)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(6));
 
 }  // namespace

@@ -94,6 +94,15 @@ QByteArray ReadRecord(QIODevice& in, int pageNumber, bool secured, WalkResult* r
 
 QImage DecodePicture(const QByteArray& bytes) { return DecodePicture(bytes, QSize()); }
 
+namespace {
+// The header's size when it is one the reader decodes.
+QSize AcceptedSize(QImageReader& reader) {
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return QSize();
+  return size;
+}
+}  // namespace
+
 QImage DecodePicture(const QByteArray& bytes, const QSize& maxSize) {
   if (bytes.isEmpty()) return QImage();
   QBuffer buffer;
@@ -101,10 +110,19 @@ QImage DecodePicture(const QByteArray& bytes, const QSize& maxSize) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "png");
   reader.setAllocationLimit(kAllocationLimitMB);
-  const QSize size = reader.size();
-  if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return QImage();
+  const QSize size = AcceptedSize(reader);
+  if (!size.isValid()) return QImage();
   if (!maxSize.isEmpty() && (size.width() > maxSize.width() || size.height() > maxSize.height())) return QImage();
   return reader.read();
+}
+
+QSize PictureSize(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return QSize();
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "png");
+  return AcceptedSize(reader);
 }
 
 QSize PageDecodeLimit(const QSize& cover) {

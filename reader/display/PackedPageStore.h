@@ -54,6 +54,9 @@ QImage DecodePicture(const QByteArray& bytes);
 // The same within a largest size of the caller's (a page is never far beyond twice the
 // cover); an empty maxSize leaves only the general limits.
 QImage DecodePicture(const QByteArray& bytes, const QSize& maxSize);
+// The size of the picture that DecodePicture would decode from the bytes, read from its
+// header alone; invalid where DecodePicture gives no picture at the header.
+QSize PictureSize(const QByteArray& bytes);
 // The largest page picture the reader decodes for a book whose cover has that size:
 // twice the cover with a quarter more for margins; empty when the cover is not known.
 QSize PageDecodeLimit(const QSize& cover);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "app/App.h"
 #include "app/KeyFilters.h"
@@ -62,7 +63,7 @@ class PageDisplay::WindowEvents : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     Pages& p = d_.pages_;
     if (watched == p.content()) {
-      if (e->type() == QEvent::Paint && !d_.backdrop_.isNull()) {
+      if (e->type() == QEvent::Paint && !d_.WindowBackdrop().isNull()) {
         QPainter g(p.content());
         g.drawPixmap(0, 0, d_.backdrop_);
       }
@@ -369,22 +370,33 @@ void PageDisplay::LoadProcessButton() {
 
 // ---- Interface pictures ----
 
-QPixmap PageDisplay::ReadInterfacePicture(const QString& name, bool always) {
+std::optional<QByteArray> PageDisplay::ReadInterfacePictureFile(const QString& name, bool always) {
   Pages& p = pages_;
   const Settings& s = settings();
   p.curPagename = name;
   const platform::FolderItem file = BookFolder().Child(name);
-  if (!always && !file.Exists()) return QPixmap();
+  if (!always && !file.Exists()) return std::nullopt;
   if (!IsLocalBook()) {
     p.LocalFile = file;
     if (!file.Exists()) {
-      if (!s.TempFolderWritable) return QPixmap();
+      if (!s.TempFolderWritable) return std::nullopt;
       DownloadWebFile(p, s.PageLoc, name, p.LocalFile);
     }
   }
-  const QImage picture = pagestore::DecodePicture(file.ReadAll(platform::ceilings::Picture, nullptr));
-  p.picToView = QPixmap::fromImage(picture);
-  return p.picToView;
+  return file.ReadAll(platform::ceilings::Picture, nullptr);
+}
+
+QPixmap PageDisplay::ReadInterfacePicture(const QString& name, bool always) {
+  const std::optional<QByteArray> bytes = ReadInterfacePictureFile(name, always);
+  if (!bytes) return QPixmap();
+  pages_.picToView = QPixmap::fromImage(pagestore::DecodePicture(*bytes));
+  return pages_.picToView;
+}
+
+const QPixmap& PageDisplay::WindowBackdrop() const {
+  if (!backdropFile_.isEmpty())
+    backdrop_ = QPixmap::fromImage(pagestore::DecodePicture(std::exchange(backdropFile_, QByteArray())));
+  return backdrop_;
 }
 
 void PageDisplay::LoadGraphics() {
@@ -396,11 +408,13 @@ void PageDisplay::LoadGraphics() {
   const int bar = p.vScroll->width();
 
   // The cover: the window's backdrop and its first geometry. Without a readable cover the
-  // geometry comes from the cover area as designed.
+  // geometry comes from the cover area as designed. Only its size is needed before the
+  // window paints, and that is read from the picture's header; the first paint decodes it.
   SetWindowTop(p.Cover, 0);
-  const QPixmap cover = ReadInterfacePicture(QStringLiteral("cover.png"), true);
-  const int w = cover.isNull() ? p.Cover->width() : cover.width();
-  const int h = cover.isNull() ? p.Cover->height() : cover.height();
+  const QByteArray coverFile = ReadInterfacePictureFile(QStringLiteral("cover.png"), true).value_or(QByteArray());
+  const QSize coverSize = pagestore::PictureSize(coverFile);
+  const int w = coverSize.isValid() ? coverSize.width() : p.Cover->width();
+  const int h = coverSize.isValid() ? coverSize.height() : p.Cover->height();
   int windowWidth = WindowWidth();
   if (w * Z < SW) {
     SetWidth(p.Cover, w * Z);
@@ -440,8 +454,9 @@ void PageDisplay::LoadGraphics() {
     SetWindowSize(WindowWidth(), SH - s.WindowHeightMargin);
   }
   p.MinPagesWidth = std::min(WindowWidth(), SW) - p.PadPageWidth;
-  if (!cover.isNull()) {
-    backdrop_ = cover;
+  if (coverSize.isValid()) {
+    backdropFile_ = coverFile;
+    backdrop_ = QPixmap();
     p.content()->update();
   }
   p.CoverHeight = h;

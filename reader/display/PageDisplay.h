@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "display/PageCache.h"
 #include "platform/FolderItem.h"
@@ -110,8 +111,9 @@ class PageDisplay {
   // scroll bars show the rest), and one that reaches past a side is moved inside.
   void KeepWindowWithinScreenWidth();
 
-  // The cover picture drawn behind every control of the window.
-  const QPixmap& WindowBackdrop() const { return backdrop_; }
+  // The cover picture drawn behind every control of the window, decoded when it is first
+  // asked for (the first paint of the window).
+  const QPixmap& WindowBackdrop() const;
   // How many page pictures a turn had to decode (the bench and tests watch it).
   int DecodeCount() const { return cache_.DecodeCount(); }
   // The decoded pages, and whether the pages beside the one shown are read ahead.
@@ -134,6 +136,8 @@ class PageDisplay {
   // One interface picture: read from the book folder, fetched first for a web-served book
   // when it must always be read. Null when nothing was read.
   QPixmap ReadInterfacePicture(const QString& name, bool always);
+  // The same picture's file as it was read, undecoded; none when it was not read.
+  std::optional<QByteArray> ReadInterfacePictureFile(const QString& name, bool always);
   // Ends the program after a failed screen check.
   void ScreenCheckFails(const QString& text, const QString& caption);
   void Maximize();
@@ -144,7 +148,9 @@ class PageDisplay {
   Pages& pages_;
   std::unique_ptr<WindowEvents> events_;
   bool pageFetchReported_ = false;  // the page's download failed and said so
-  QPixmap backdrop_;
+  // The cover: its file until the first paint decodes it into the backdrop.
+  mutable QByteArray backdropFile_;
+  mutable QPixmap backdrop_;
   // The decoded page pictures within a byte budget, and the worker that reads ahead.
   display::PageCache cache_;
   bool readAhead_ = true;

@@ -44,11 +44,11 @@ media::PlayerEngine& MoviePlayer::engine() {
       update();
     };
     // What was set before the engine existed.
-    if (!movie_.isEmpty()) engine_->SetSource(movie_);
+    if (!movie_.isEmpty()) GiveSource(movie_);
     if (pendingPosition_ > 0) engine_->SetPosition(pendingPosition_);
     pendingPosition_ = 0;
   } else if (sourcePending_) {
-    engine_->SetSource(movie_);
+    GiveSource(movie_);
     if (pendingPosition_ > 0) engine_->SetPosition(pendingPosition_);
     pendingPosition_ = 0;
   }
@@ -56,6 +56,11 @@ media::PlayerEngine& MoviePlayer::engine() {
   return *engine_;
 }
 
+
+void MoviePlayer::GiveSource(const QString& path) {
+  engine_->SetSource(path);
+  engineSource_ = path;
+}
 
 void MoviePlayer::SetControllerStyle(int style) {
   ControllerStyle = style;
@@ -69,7 +74,9 @@ void MoviePlayer::SetMovieLater(const QString& path) {
   update();
   pendingPosition_ = 0;
   if (engine_->IsPlaying()) engine_->Stop();
-  sourcePending_ = true;
+  // The file the engine already holds is not opened again: it is read and shown, and
+  // opening it anew would make the engine read it from the start once more.
+  sourcePending_ = path != engineSource_;
 }
 
 void MoviePlayer::SetMovie(const QString& path) {
@@ -85,7 +92,7 @@ void MoviePlayer::SetMovie(const QString& path) {
     return;
   }
   // The engine is made when the movie is first played.
-  if (engine_) engine_->SetSource(path);
+  if (engine_) GiveSource(path);
 }
 
 void MoviePlayer::Play() {

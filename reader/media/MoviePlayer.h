@@ -40,7 +40,8 @@ class MoviePlayer : public QWidget {
   // The movie: a local file, or none when the path is empty. Loading does not play.
   void SetMovie(const QString& path);
   // The same, but an engine already made opens the file only when it is next asked to
-  // play or to move (opening it costs more than the rest of a page turn).
+  // play or to move (opening it costs more than the rest of a page turn); the file that the
+  // engine already holds is not opened again.
   void SetMovieLater(const QString& path);
   QString Movie() const { return movie_; }
   bool HasMovie() const { return !movie_.isEmpty(); }
@@ -56,6 +57,8 @@ class MoviePlayer : public QWidget {
   // Whether the engine has been made (the first play does it).
   bool HasEngine() const { return engine_ != nullptr; }
   media::PlayerEngine* Engine() const { return engine_.get(); }
+  // The picture of the movie that shows; null before the engine has given one.
+  const QImage& Picture() const { return frame_; }
 
   // Runs when the duration becomes known, and when playback begins.
   std::function<void()> DurationChanged;
@@ -69,11 +72,13 @@ class MoviePlayer : public QWidget {
 
  private:
   media::PlayerEngine& engine();
+  void GiveSource(const QString& path);
 
   std::unique_ptr<media::PlayerEngine> engine_;
   QImage frame_;
   double pendingPosition_ = 0;  // a position set before the engine was made or had the movie
   bool sourcePending_ = false;  // the engine has not been given the movie yet
+  QString engineSource_;        // the file the engine was last given
   QString movie_;
   QTimer* repaint_ = nullptr;
 };

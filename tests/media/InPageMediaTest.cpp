@@ -411,6 +411,37 @@ TEST_F(InPage, TheAutomaticVideoShowsItsPictureAtOneSecondOnceThePageHasPainted)
   EXPECT_EQ(engine.position, 4.0);
 }
 
+TEST_F(InPage, TurningBackToTheSameVideoKeepsItAsTheEnginesSource) {
+  const QString clip = WriteFile(dir.path() + QStringLiteral("/BK1/clip.mp4")).AbsolutePath();
+  const QString other = WriteFile(dir.path() + QStringLiteral("/BK1/other.mp4")).AbsolutePath();
+  MoviePlayer& mp = *p().mp;
+  inPage().AutoPlayIPV(QStringLiteral("100|50|200|150|clip.mp4|"));
+  QCoreApplication::processEvents();
+  fakemedia::FakePlayer& engine = Engine(mp);
+  ASSERT_EQ(engine.sourcesSet, 1);
+  engine.position = 2.5;  // the reader played on before turning away
+
+  // Back on the page: the file the engine holds is cued again, not set again.
+  media().StopSoundVideo();
+  inPage().AutoPlayIPV(QStringLiteral("100|50|200|150|clip.mp4|"));
+  EXPECT_EQ(mp.Position(), 1.0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(engine.sourcesSet, 1);
+  EXPECT_EQ(engine.source, clip);
+  EXPECT_EQ(engine.plays, 2);
+  EXPECT_FALSE(engine.playing);
+  EXPECT_EQ(engine.position, 1.0);
+  EXPECT_EQ(mp.Movie(), clip);
+
+  // Another file is set, and cued from its start.
+  media().StopSoundVideo();
+  inPage().AutoPlayIPV(QStringLiteral("100|50|200|150|other.mp4|"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(engine.sourcesSet, 2);
+  EXPECT_EQ(engine.source, other);
+  EXPECT_EQ(engine.position, 1.0);
+}
+
 TEST_F(InPage, AnArchivedVideoIsCopiedIntoThePrivateTemporaryFolderEachTime) {
   settings().MediaDatExists = true;
   {

@@ -6,6 +6,7 @@ namespace fakemedia {
 
 void FakePlayer::SetSource(const QString& path) {
   source = path;
+  ++sourcesSet;
   playing = false;
   position = 0;
   duration = 0;

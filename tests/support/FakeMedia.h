@@ -25,6 +25,7 @@ class FakePlayer : public media::PlayerEngine {
   void SetDuration(double seconds);
 
   QString source;
+  int sourcesSet = 0;  // how often a source was set, the same one included
   int plays = 0;
   int stops = 0;
   bool playing = false;
