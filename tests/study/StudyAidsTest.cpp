@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextOption>
 #include <QTreeView>
 
 #include <functional>
@@ -460,10 +461,9 @@ TEST_F(StudyAidsTest, ANotesFileThatCannotBeReadIsReportedAndKeptByteForByte) {
     else
       ASSERT_TRUE(QDir().mkpath(file));
     h().messages.clear();
-    QElapsedTimer clock;
-    clock.start();
+    // The kind is tested before any open: a FIFO that blocked the open would hang here, and
+    // the test's time limit would name it.
     study().btnNotes_MouseDown(0, 0);
-    EXPECT_LT(clock.elapsed(), 1000);
     Notes* notes = OpenNotesWindow();
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->LoadFailed());
@@ -484,14 +484,13 @@ TEST_F(StudyAidsTest, ANotesFileThatCannotBeReadIsReportedAndKeptByteForByte) {
   QFile::remove(file);
   QDir(file).removeRecursively();
 
-  // A file of one line of 1 MB opens and reopens at once.
+  // A file of one line of 1 MB opens and reopens: a line that long is broken anywhere, not
+  // sought for word breaks, which would take minutes (how long it takes is in bench/).
   WriteFile(file, QByteArray(1 << 20, 'a'));
   for (int i = 0; i < 2; ++i) {
-    QElapsedTimer clock;
-    clock.start();
     study().btnNotes_MouseDown(0, 0);
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(OpenNotesWindow()->txaNotes->toPlainText().size(), 1 << 20);
+    EXPECT_EQ(OpenNotesWindow()->txaNotes->wordWrapMode(), QTextOption::WrapAnywhere);
     study().CloseNotesWindow();
   }
   QFile::remove(file);
@@ -501,6 +500,7 @@ TEST_F(StudyAidsTest, ANotesFileThatCannotBeReadIsReportedAndKeptByteForByte) {
   WriteFile(file, crlf);
   study().btnNotes_MouseDown(0, 0);
   EXPECT_TRUE(OpenNotesWindow()->Lossy());
+  EXPECT_EQ(OpenNotesWindow()->txaNotes->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);  // short lines
   OpenNotesWindow()->close();
   EXPECT_EQ(ReadFile(file), crlf);
 }
@@ -734,6 +734,7 @@ TEST_F(StudyAidsTest, AResultListOfManyHitsFillsAtOnce) {
   std::unique_ptr<::Search> w(NewSearchWindow(p()));
   w->show();
   QCoreApplication::processEvents();
+  // A hang, not a speed (about 25 ms on an idle machine; the speed is in bench/).
   EXPECT_LT(clock.elapsed(), 2000);
   EXPECT_EQ(w->RowCount(), 20000);
   EXPECT_EQ(w->Cell(0, 0), QStringLiteral("FM 1"));
