@@ -14,6 +14,7 @@
 #include "LoopbackServer.h"
 #include "TrackingFixture.h"
 #include "platform/SpecialFolders.h"
+#include "platform/Wait.h"
 #include "tracking/GetInstructorID.h"
 #include "tracking/TrackingSubmission.h"
 #include "web/MyHTML.h"
@@ -116,6 +117,7 @@ class SubmissionTest : public TrackingTest {
     QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
       if (pages && pages->web().MyHTMLWindowExists() && pages->web().MyHTMLWindow().isVisible()) {
         shownPage = pages->web().MyHTMLWindow().loadedHtml;
+        if (whilePageShown) whilePageShown();
         pages->web().MyHTMLWindow().close();
         poll->deleteLater();
       }
@@ -128,6 +130,8 @@ class SubmissionTest : public TrackingTest {
   LoopbackServer server;
   QString path;
   QString shownPage;
+  // Runs while the page is shown, before the window is closed.
+  std::function<void()> whilePageShown;
 };
 
 TEST_F(SubmissionTest, PrimaryServerAndTheInstructorsSettings) {
@@ -248,6 +252,26 @@ TEST_F(SubmissionTest, BulkPostMarksOnlyWhatTheServiceAccepted) {
   EXPECT_EQ(ReadTrackingFile(QString(), path),
             kHeader + QStringLiteral("Quiz 1|3/7/24|2:05 PM|3|4|75.00% |Old|1/1/24|1:00|1|1|100.00% |Quiz 2|3/8/24|9:41 AM|0|4|.00% |"
                                      "Late|3/9/24|1:00|1|1|100.00%|"));
+}
+
+TEST_F(SubmissionTest, TheViewersAccountOfAFailedPostIsWhatTheMessageNames) {
+  Settings& s = settings();
+  s.conf_DefaultTrackingSystem = QStringLiteral("Deruverir");
+  s.conf_MiddlewareBulkPostURL = server.Url("/bulk");
+  server.Serve("/bulk", "busy", 503);
+  // The student sends the page: the viewer posts it and reports the service's refusal.
+  whilePageShown = [this] {
+    FakeHtmlView::last->PostForm(QUrl(server.Url("/bulk")), "TC_Name_1=x");
+    platform::Wait posted;
+    posted.SetDeadline(20000);  // a hang: the loopback answers at once
+    posted.SetCondition([this] { return !host.host.messages.isEmpty(); });
+    posted.Run();
+  };
+  Submit();
+  EXPECT_EQ(server.Requests("/bulk"), 1);
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("The results were not sent: HTTP status 503.\n"
+                                                "They stay unsent and can be submitted again.")});
+  EXPECT_EQ(ReadTrackingFile(QString(), path), kHeader + kResults);
 }
 
 TEST_F(SubmissionTest, ExitsBeforeAnyRequest) {
