@@ -395,11 +395,28 @@ TEST_F(StudyAidsTest, NotesAreSavedReopenedAndBackedUp) {
   QTest::keyClick(notes->txaNotes, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(h().clipboard, QString());  // nothing selected copies empty text
   EXPECT_EQ(settings().FocusedFieldCode, 99);
+  // Ctrl+X takes the selection to the clipboard; with Shift held the keys act the same.
+  c = notes->txaNotes->textCursor();
+  c.setPosition(6);
+  c.setPosition(10, QTextCursor::KeepAnchor);
+  notes->txaNotes->setTextCursor(c);
+  QTest::keyClick(notes->txaNotes, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(h().clipboard, QStringLiteral("big "));
+  EXPECT_EQ(notes->txaNotes->toPlainText(), QStringLiteral("hello world"));
+  QTest::keyClick(notes->txaNotes, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(notes->txaNotes->toPlainText(), QStringLiteral("hello big world"));
 
   // The reader's close saves the open notes.
   study().CloseNotesWindow();
   EXPECT_EQ(OpenNotesWindow(), nullptr);
   EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF" "hello big world"));
+
+  // The book's interface texts may name the button.
+  settings().Msg_SaveNotesAndCloseWindow = QStringLiteral("Notizen sichern");
+  study().btnNotes_MouseDown(0, 0);
+  ASSERT_NE(OpenNotesWindow(), nullptr);
+  EXPECT_EQ(OpenNotesWindow()->pbContinue->text(), QStringLiteral("Notizen sichern"));
+  study().CloseNotesWindow();
 }
 
 TEST_F(StudyAidsTest, NotesThatAreNotUtf8OpenSaveAfterAnEditAndKeepTheirOriginalOnce) {
