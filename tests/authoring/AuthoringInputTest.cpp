@@ -83,6 +83,11 @@ TEST_F(EditorInput, ARowPickedFromEachListWithTheMouseOrTheKeysIsWhatContinueHan
     QTRY_VERIFY(!view->isVisible());
     QApplication::processEvents();
     EXPECT_EQ(box->currentText(), row1);
+    // The window becoming active again keeps the row and the kind.
+    QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &activated);
+    EXPECT_EQ(box->currentText(), row1);
+    EXPECT_EQ(g.LinkType, kind);
     g.pbOK->click();
     EXPECT_EQ(g.result(), QDialog::Accepted);
     EXPECT_TRUE(settings().HotLinkText.startsWith(row1)) << settings().HotLinkText.toStdString();
