@@ -7,9 +7,13 @@
 #include "app/CipherTable.h"
 #include "app/SplashScreen.h"
 #include "platform/SpecialFolders.h"
+#include "platform/FileUtility.h"
 #include "window/Pages.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail, which every writer reports ("could not be
+  // saved"), instead of ending the program with whatever it had not yet saved.
+  platform::IgnoreFileSizeLimitSignal();
   // The web engine, loaded with the first web view, shares its OpenGL contexts; that is
   // settled before the application starts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -46,7 +46,6 @@ bool ReadEncipheredConfig(const platform::FolderItem& file, const QByteArray& pa
 
 bool ConfigLooksWhole(const QByteArray& encoded, const QString& text) {
   if (!platform::EndsOnWholeGroup(encoded)) return false;
-  if (!text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r'))) return false;
   for (const ConfigRow& row : ParseConfigText(text))
     if (row.key.compare(QLatin1String("TITLE"), Qt::CaseInsensitive) == 0) return true;
   return false;

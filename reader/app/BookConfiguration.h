@@ -31,10 +31,10 @@ QVector<ConfigRow> ParseConfigText(const QString& text);
 // (see ConfigLooksWhole).
 bool ReadEncipheredConfig(const platform::FolderItem& file, const QByteArray& password, QString* text,
                           bool* whole = nullptr);
-// A configuration that was cut short: its Base64 text does not end on a whole group, or its
-// text does not end with a line end, or it lacks the key every book has (TITLE). The file
-// form has no mark of its own, so these catch a cut that falls inside a group or a line;
-// a cut on a line end after the title can pass.
+// A configuration that was cut short: its Base64 text does not end on a whole group, or it
+// lacks the key every book has (TITLE). The records are separated by line ends, and a
+// final one is no part of the form, so a book without it is whole; a cut that falls on a
+// group's end after the title can pass.
 bool ConfigLooksWhole(const QByteArray& encoded, const QString& text);
 // The most pages a book is taken to hold: a page count beyond it is clamped to it.
 inline constexpr int kMaxBookPages = 100000;

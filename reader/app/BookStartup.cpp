@@ -70,6 +70,13 @@ void BookStartup::Event_Open() {
   Settings& s = settings();
   Pages& p = pages_;
   MyMenuBar& menu = AppObject().MyMenu();
+  // Fetches of book files while the window opens are bounded: the start never waits long
+  // for one file.
+  struct StartingUp {
+    WebEdition& web;
+    explicit StartingUp(WebEdition& w) : web(w) { web.StartingUp = true; }
+    ~StartingUp() { web.StartingUp = false; }
+  } startingUp(p.web());
 
   // Early steps: controls to their rest positions, timers off.
   SetOSType();

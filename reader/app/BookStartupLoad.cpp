@@ -43,12 +43,13 @@ void BookStartup::LoadDAT() {
   }
 
   const int titles = p.lbTitles.ListCount();
-  if (titles == 0)
-    platform::host().MsgBox(QStringLiteral("No titles found"), platform::Icon::None, platform::Buttons::Ok,
-                            QStringLiteral("Title List"));
-  else if (titles > 1)
-    platform::host().MsgBox(QStringLiteral("Multiple titles found"), platform::Icon::None, platform::Buttons::Ok,
-                            QStringLiteral("Title List"));
+  // Told once, by whichever of the splash and the start-up reads the list first.
+  const QString countText = titles == 0   ? QStringLiteral("No titles found")
+                            : titles > 1  ? QStringLiteral("Multiple titles found")
+                                      : QString();
+  if (!countText.isEmpty() && countText != s.TitleCountTold)
+    platform::host().MsgBox(countText, platform::Icon::None, platform::Buttons::Ok, QStringLiteral("Title List"));
+  s.TitleCountTold = countText;
 
   s.TitleInfo.clear();
   s.Copyrights.clear();

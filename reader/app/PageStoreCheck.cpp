@@ -6,6 +6,7 @@
 #include "app/BuiltInKeys.h"
 #include "app/CipherTable.h"
 #include "platform/Base64Forms.h"
+#include "platform/FileCeilings.h"
 
 QString PageCheckFileName(const QString& bookFileName) { return bookFileName + QStringLiteral(".zrh"); }
 
@@ -22,7 +23,7 @@ QString PageStoreDigest(const platform::FolderItem& store) {
 bool PageCheckFileMatches(const platform::FolderItem& store, const platform::FolderItem& checkFile) {
   if (checkFile.IsNull() || !checkFile.Exists() || checkFile.IsFolder()) return false;
   bool ok = false;
-  const QByteArray encoded = checkFile.ReadAll(&ok).trimmed();
+  const QByteArray encoded = checkFile.ReadAll(platform::ceilings::Configuration, &ok).trimmed();
   if (!ok || encoded.isEmpty()) return false;
   const QString digest = PageStoreDigest(store);
   if (digest.isEmpty()) return false;

@@ -23,6 +23,9 @@ struct Settings {
   QString WindowsVersion = QStringLiteral("Unknown");
   bool DebugMode = false;
   bool SplashOpen = false;
+  // What was told of the title list's count ("No titles found", "Multiple titles found"):
+  // the splash and the book's start-up both read the list, and each is told once.
+  QString TitleCountTold;
 
   // Identity and texts from the configuration.
   QString BookTitle;

@@ -174,12 +174,13 @@ void SplashScreen::LoadDATSplash() {
   }
   s.BookFileName = lbTitles.Cell(0, 0);
 
-  if (lbTitles.ListCount() == 0)
-    platform::host().MsgBox(QStringLiteral("No titles found"), platform::Icon::None, platform::Buttons::Ok,
-                            QStringLiteral("Title List"));
-  else if (lbTitles.ListCount() > 1)
-    platform::host().MsgBox(QStringLiteral("Multiple titles found"), platform::Icon::None, platform::Buttons::Ok,
-                            QStringLiteral("Title List"));
+  // Told once, by whichever of the splash and the start-up reads the list first.
+  const QString countText = lbTitles.ListCount() == 0   ? QStringLiteral("No titles found")
+                            : lbTitles.ListCount() > 1  ? QStringLiteral("Multiple titles found")
+                                      : QString();
+  if (!countText.isEmpty() && countText != s.TitleCountTold)
+    platform::host().MsgBox(countText, platform::Icon::None, platform::Buttons::Ok, QStringLiteral("Title List"));
+  s.TitleCountTold = countText;
 
   if (endsWithNoCase(s.BookFileName, ".vlf")) s.VLFBookFlag = true;
   if (endsWithNoCase(s.BookFileName, ".vlf2")) s.VLFBookFlag = true;

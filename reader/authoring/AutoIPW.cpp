@@ -11,6 +11,7 @@
 #include "display/PageDisplay.h"
 #include "hotspots/HotSpotRecord.h"
 #include "platform/Host.h"
+#include "platform/FileCeilings.h"
 #include "platform/PathGuard.h"
 #include "platform/TextEncodings.h"
 #include "window/Pages.h"
@@ -146,7 +147,7 @@ void AutoIPW::ReadIPWSpecs() {
   const std::optional<platform::FolderItem> file = platform::SafeChild(PagePath, QStringLiteral("ipw.txt"));
   if (!file || !file->Exists() || file->IsFolder()) return;
   bool ok = false;
-  const QByteArray bytes = file->ReadAll(&ok);
+  const QByteArray bytes = file->ReadAll(platform::ceilings::Options, &ok);
   if (!ok) return;
   // Only plain numbers are taken: the sizes go into hotspot records as they stand.
   if (const auto specs = authoring::ParseIPWSpecs(platform::DecodeText(bytes, platform::Encoding::UTF8))) {

@@ -8,6 +8,7 @@
 #include "app/CipherTable.h"
 #include "app/Settings.h"
 #include "platform/Base64Forms.h"
+#include "platform/FileCeilings.h"
 
 namespace authoring {
 
@@ -141,6 +142,12 @@ QString CleanSettingValue(const QString& value) {
 
 BookSettingsRewrite RewriteBookSettings(const QString& text, const BookSettingsEdit& e) {
   QVector<Line> lines = splitKeepingEnds(text);
+  QString lineEnd = QStringLiteral("\r\n");
+  for (const Line& l : lines)
+    if (!l.end.isEmpty()) {
+      lineEnd = l.end;
+      break;
+    }
   BookSettingsRewrite result;
   result.fmPages = e.fmPagesHeld;
 
@@ -180,8 +187,14 @@ BookSettingsRewrite RewriteBookSettings(const QString& text, const BookSettingsE
     const QStringList values{CleanSettingValue(row.title).trimmed(), QString::number(p)};
     if (replaceRecord(lines, key, values)) continue;
     if (insertAt < 0) continue;
-    if (lines[insertAt - 1].end.isEmpty()) lines[insertAt - 1].end = QStringLiteral("\r\n");
-    lines.insert(insertAt, Line{(QStringList{key} + values).join(QLatin1Char('|')), QStringLiteral("\r\n")});
+    // A new record takes the file's own line end; after a last line without one it
+    // becomes the last line, without one too.
+    QString end = lineEnd;
+    if (lines[insertAt - 1].end.isEmpty()) {
+      lines[insertAt - 1].end = lineEnd;
+      end.clear();
+    }
+    lines.insert(insertAt, Line{(QStringList{key} + values).join(QLatin1Char('|')), end});
     ++insertAt;
   }
   result.text = join(lines);
@@ -200,7 +213,7 @@ bool LooksLikeConfiguration(const QString& text) {
 BookFileRead ReadBookFile(const platform::FolderItem& file, const QByteArray& password, QString* text) {
   if (file.IsNull() || !file.Exists() || file.IsFolder()) return BookFileRead::Missing;
   bool ok = false;
-  const QByteArray encoded = file.ReadAll(&ok);
+  const QByteArray encoded = file.ReadAll(platform::ceilings::Configuration, &ok);
   if (!ok) return BookFileRead::Unreadable;
   QByteArray enciphered;
   if (!platform::DecodeBase64Strict(encoded, &enciphered)) return BookFileRead::Damaged;

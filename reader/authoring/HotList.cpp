@@ -1,12 +1,14 @@
 #include "HotList.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QStyle>
@@ -258,6 +260,7 @@ void HotList::Layout() {
   connect(cbAllowBookMarks, &QCheckBox::clicked, this, [this] { cbAllowBookMarks_Action(); });
   setTabOrder(efFMPages, efDefaultPage);
   setTabOrder(efDefaultPage, pbReset);
+  for (EditFieldTag* f : {efFMPages, efDefaultPage, efLastPage, efLastPageDup}) f->installEventFilter(this);
 
   lbChapters = new QTableWidget(0, 4, GroupBox2);
   lbChapters->setObjectName(QStringLiteral("lbChapters"));
@@ -377,7 +380,32 @@ void HotList::resizeEvent(QResizeEvent* e) {
   Event_Resized();
 }
 
-bool HotList::eventFilter(QObject* object, QEvent* event) { return QWidget::eventFilter(object, event); }
+bool HotList::eventFilter(QObject* object, QEvent* event) {
+  // The focus chain takes Tab before a field's key handler would see it: the book-settings
+  // fields see it first, so that it moves the focus where their handlers say and puts the
+  // caret after the last character of a field it lands in (Shift+Tab goes back as usual).
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+      for (EditFieldTag* f : {efFMPages, efDefaultPage, efLastPage, efLastPageDup})
+        if (object == f && f->events.KeyDown && f->events.KeyDown(KeyText(key))) {
+          key->accept();
+          return true;
+        }
+  }
+  return QWidget::eventFilter(object, event);
+}
+
+void HotList::closeEvent(QCloseEvent* e) {
+  // Only leaving HotLinks mode closes the list (it then saves the page and the book
+  // settings); a close from the window manager while the mode is on is refused, as the
+  // reader window's is.
+  if (settings().AuthoringMode) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
+}
 
 void HotList::EnableNavHotList(bool enabled) {
   for (QWidget* w : {static_cast<QWidget*>(pbApply), static_cast<QWidget*>(pbMoveDown),
@@ -521,9 +549,8 @@ QList<StoredLine> storedLines(const QByteArray& bytes, bool utf8) {
 
 QByteArray HotList::MergedHotspotFile(const QByteArray& original, const QList<hotspots::HotSpotRecord>& records,
                                       bool* changed) {
-  QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString decoded = check.decode(original);
-  const bool utf8 = !check.hasError();
+  // Decided for the whole file as every reader of it decides (DecodeUtf8OrMacRoman).
+  const bool utf8 = platform::IsUtf8(original);
   QList<StoredLine> lines = storedLines(original, utf8);
   QByteArray lineEnd = "\r\n";
   for (const StoredLine& l : lines)
@@ -840,7 +867,7 @@ bool HotList::UpdateVLFFile() {
   if (book.IsNull() || !book.Exists()) return false;
   const QByteArray password = keys::SingleFileBookPassword(s.VLFFileName);
   bool readOk = false;
-  const QByteArray oldBytes = book.ReadAll(&readOk);
+  const QByteArray oldBytes = book.ReadAll(platform::ceilings::Configuration, &readOk);
   QString text;
   if (!readOk || authoring::ReadBookFile(book, password, &text) != authoring::BookFileRead::Ok) {
     // Never write over a book that did not read back as a configuration.
@@ -894,8 +921,45 @@ authoring::BookSettingsEdit HotList::CurrentEdit() const {
   return edit;
 }
 
+namespace {
+
+// The controls are switched off only for the time of a rewrite or reload, and that must
+// not move the keyboard focus: a button that has it would hand it on to the next control
+// (where a Space would then tick "Allow Bookmarks"). A focused button of the hot list is
+// taken out of the focus for that time, so that nothing else gets it, and gets it back;
+// the reader window's focus goes back where it was.
+class FocusKept {
+ public:
+  FocusKept(HotList& list, QWidget& reader) : reader_(&reader), readerFocus_(reader.focusWidget()) {
+    QWidget* f = list.focusWidget();
+    for (QWidget* b : {static_cast<QWidget*>(list.pbApply), static_cast<QWidget*>(list.pbMoveDown),
+                       static_cast<QWidget*>(list.pbMoveUp), static_cast<QWidget*>(list.pbReset),
+                       static_cast<QWidget*>(list.pbRevert), static_cast<QWidget*>(list.bbRedraw)})
+      if (f && f == b) {
+        listFocus_ = f;
+        f->clearFocus();
+      }
+  }
+  ~FocusKept() {
+    if (listFocus_ && listFocus_->isEnabled()) listFocus_->setFocus(Qt::OtherFocusReason);
+    if (reader_ && readerFocus_ && reader_->focusWidget() != readerFocus_ && readerFocus_->isEnabled() &&
+        readerFocus_->isVisible())
+      readerFocus_->setFocus(Qt::OtherFocusReason);
+  }
+  FocusKept(const FocusKept&) = delete;
+  FocusKept& operator=(const FocusKept&) = delete;
+
+ private:
+  QPointer<QWidget> listFocus_;
+  QPointer<QWidget> reader_;
+  QPointer<QWidget> readerFocus_;
+};
+
+}  // namespace
+
 void HotList::WriteBack() {
   PageDisplay& d = pages_.display();
+  const FocusKept focus(*this, pages_);
   d.EnableNav(false);
   EnableNavHotList(false);
   UpdateVLFFile();
@@ -905,6 +969,7 @@ void HotList::WriteBack() {
 
 void HotList::Reload() {
   PageDisplay& d = pages_.display();
+  const FocusKept focus(*this, pages_);
   d.EnableNav(false);
   EnableNavHotList(false);
   LoadVLF();

@@ -137,6 +137,7 @@ class HotList : public QWidget {
   void moveEvent(QMoveEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* object, QEvent* event) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void Layout();

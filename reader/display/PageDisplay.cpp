@@ -348,7 +348,7 @@ void PageDisplay::LoadProcessButton() {
   const platform::FolderItem file = BookFolder().Child(name);
   if (!file.Exists()) return;
   if (!IsLocalBook()) p.LocalFile = file;
-  const QImage picture = pagestore::DecodePicture(file.ReadAll());
+  const QImage picture = pagestore::DecodePicture(file.ReadAll(platform::ceilings::Picture, nullptr));
   p.picToView = QPixmap::fromImage(picture);
   // A file that is no picture leaves the button as it was.
   if (picture.isNull()) return;
@@ -371,7 +371,7 @@ QPixmap PageDisplay::ReadInterfacePicture(const QString& name, bool always) {
       DownloadWebFile(p, s.PageLoc, name, p.LocalFile);
     }
   }
-  const QImage picture = pagestore::DecodePicture(file.ReadAll());
+  const QImage picture = pagestore::DecodePicture(file.ReadAll(platform::ceilings::Picture, nullptr));
   p.picToView = QPixmap::fromImage(picture);
   return p.picToView;
 }
@@ -694,8 +694,11 @@ void PageDisplay::PositionNavToolBar() {
   const platform::FolderItem speakFile = BookFolder().Child(pictureName.left(pictureName.size() - 3) + QStringLiteral("spk"));
   bool speakRead = false;
   if (speakFile.Exists() && !speakFile.IsFolder()) {
-    const QByteArray bytes = speakFile.ReadAll(&speakRead);
+    const QByteArray bytes = speakFile.ReadAll(platform::ceilings::SpeakText, &speakRead);
     if (speakRead) s.PageSpeakText = platform::DecodeText(bytes, platform::Encoding::MacRoman);
+    // One that is there but cannot be read (too large, no regular file) is told; the page
+    // has nothing to speak.
+    else platform::TellDamagedFile(speakFile);
   }
   if (!speakRead) s.PageSpeakText.clear();
   ctx.placeSpeak = speakRead && !s.PageSpeakText.isEmpty();
@@ -1062,9 +1065,11 @@ void PageDisplay::GoOpenToPage() {
   if (s.AllowBookmarks) {
     p.study().ReadBookMarkPage();
     // A bookmark past the end falls back to the open-to page as the configuration stores
-    // it, with nothing added and no limit.
+    // it, with nothing added, limited to the book's pages as the open-to page is.
     if (p.BookMarkPage >= 1) {
-      p.CurPage = p.BookMarkPage <= p.LastPage ? p.BookMarkPage : s.OpenToPage;
+      p.CurPage = p.BookMarkPage <= p.LastPage ? p.BookMarkPage
+                  : p.LastPage >= 1           ? std::clamp(s.OpenToPage, 1, p.LastPage)
+                                              : s.OpenToPage;
       fromBookmark = true;
     }
   }

@@ -80,12 +80,7 @@ HotSpotRecord ParseRecordLine(const QString& line) {
   return HotSpotRecord::FromCells(line.split(QLatin1Char('|')));
 }
 
-QString DecodeHotspotText(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = utf8(bytes);
-  if (!utf8.hasError()) return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
-  return platform::DecodeText(bytes, platform::Encoding::MacRoman);
-}
+QString DecodeHotspotText(const QByteArray& bytes) { return platform::DecodeUtf8OrMacRoman(bytes); }
 
 QList<HotSpotRecord> ParseRecords(const QString& text) {
   QList<HotSpotRecord> records;

@@ -65,7 +65,8 @@ void HotspotActions::HotSpot_MouseUp(int index, int x, int y) {
   if (const Branch branch = BranchFor(c.code.toUpper()))
     (this->*branch)(c);
   else
-    platform::host().MsgBox(QStringLiteral("Unsupported hotspot type: ") + c.code);
+    platform::host().MsgBox(QStringLiteral("Unsupported hotspot type: ") +
+                            platform::QuotedForMessage(c.code, platform::kBookTextInMessage));
 
   SetArrowCursor();
   element->setEnabled(true);

@@ -7,6 +7,8 @@
 #include "hotspots/LinkText.h"
 #include "media/FlashRolvy.h"
 #include "media/MediaWindows.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
 #include "platform/Wait.h"
 #include "platform/TextEncodings.h"
@@ -70,7 +72,11 @@ void HotspotActions::ActivityNotFound(const QString& link) {
   const std::optional<platform::FolderItem> file = BookFile(link);
   if (!file) return;
   FetchIntoBookFolder(link, *file, true);
-  const QString text = platform::DecodeText(file->ReadAll(), platform::Encoding::MacRoman);
+  bool read = false;
+  const QByteArray bytes = file->ReadAll(platform::ceilings::ActivityFile, &read);
+  // One that is there but does not read (too large, no regular file) is told.
+  if (!read && file->Exists()) platform::TellDamagedFile(*file);
+  const QString text = platform::DecodeText(bytes, platform::Encoding::MacRoman);
   const QStringList names = hotspots::ActivityMediaNames(text, [&p] { return p.StopWebDownload; });
   for (const QString& name : names) {
     const std::optional<platform::FolderItem> media = BookFile(name);

@@ -2,7 +2,9 @@
 // and pictures.
 #include <QCoreApplication>
 #include <QFile>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -14,7 +16,10 @@
 #include "media/MediaGeometry.h"
 #include "media/MediaWindows.h"
 #include "media/wImage.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
+#include "platform/MessageText.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
 #include "display/PageDisplay.h"
@@ -88,7 +93,7 @@ void HotspotActions::SecondBook(const Click& c) {
   // The second book is a folder beside this book's own, nowhere else.
   const std::optional<platform::FolderItem> folder = platform::SafeChild(s.ProgramFolder, link.book);
   if (!folder || !folder->IsFolder()) {
-    platform::host().MsgBox(QStringLiteral("The book \"") + link.book +
+    platform::host().MsgBox(QStringLiteral("The book \"") + platform::QuotedForMessage(link.book, platform::kBookTextInMessage) +
                             QStringLiteral("\" cannot be found beside this book, so it was not opened."));
     return;
   }
@@ -107,8 +112,22 @@ void HotspotActions::Image(const Click& c) {
   // A web-served book fetches a picture the cache lacks, as it does its pages.
   if (!IsLocalBook()) FetchIntoBookFolder(p.curPagename, *file, false);
   if (!file->Exists()) return;
-  QImage picture;
-  if (!picture.load(file->AbsolutePath()) || picture.width() <= 0 || picture.height() <= 0) return;
+  // Read within the picture ceiling, and decoded only when its sides are within theirs:
+  // one that does not read or declares larger sides is told. A file that is no picture at
+  // all shows nothing, as before.
+  bool read = false;
+  const QByteArray bytes = file->ReadAll(platform::ceilings::Picture, &read);
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
+  const QSize sides = reader.size();
+  if (!read || (sides.isValid() && (sides.width() > platform::ceilings::PictureSide ||
+                                    sides.height() > platform::ceilings::PictureSide))) {
+    platform::TellDamagedFile(*file);
+    return;
+  }
+  const QImage picture = reader.read();
+  if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return;
 
   wImage& w = p.media().wImageWindow();
   w.SetTop(-5000);

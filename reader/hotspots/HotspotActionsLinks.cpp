@@ -10,7 +10,10 @@
 #include "media/FlashRolvy.h"
 #include "media/InPageMedia.h"
 #include "media/MediaWindows.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
+#include "platform/MessageText.h"
 #include "platform/Wait.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
@@ -83,8 +86,9 @@ void HotspotActions::WebLink(const Click& c) {
                             QStringLiteral("\" does not name a file of this book, so it was not opened."));
     return;
   }
-  // A web-served book fetches a page of its own folder that the cache lacks.
-  if (!IsLocalBook() && !path.contains(QLatin1Char('/'))) FetchIntoBookFolder(path, *file, false);
+  // A web-served book fetches a page of its own folder, or of a folder inside it, that the
+  // cache lacks.
+  if (!IsLocalBook()) FetchIntoBookFolder(path, *file, false);
   ShowSizedLocalHTML(*file);
   Report(hotspots::WebLinkActivityName(target));
 }
@@ -96,7 +100,8 @@ void HotspotActions::WebReference(const Click& c) {
 }
 
 void HotspotActions::Message(const Click& c) {
-  platform::host().MsgBox(hotspots::LinkTarget(c.link), platform::Icon::Note, platform::Buttons::Ok,
+  platform::host().MsgBox(platform::QuotedForMessage(hotspots::LinkTarget(c.link), platform::kBookTextInMessage),
+                          platform::Icon::Note, platform::Buttons::Ok,
                           settings().TitleID);
 }
 
@@ -128,7 +133,17 @@ void HotspotActions::HtmlPage(const Click& c) {
   const Settings& s = settings();
   const std::optional<platform::FolderItem> file = BookFile(c.link);
   if (!file) return;
-  const QString text = file->Exists() ? hotspots::DecodeHotspotText(file->ReadAll()) : QString();
+  QString text;
+  if (file->Exists()) {
+    bool read = false;
+    const QByteArray bytes = file->ReadAll(platform::ceilings::LocalPage, &read);
+    // One that is there but does not read (too large, no regular file) is told, not shown.
+    if (!read) {
+      platform::TellDamagedFile(*file);
+      return;
+    }
+    text = hotspots::DecodeHotspotText(bytes);
+  }
   Report(c.link);
   if (hotspots::IsVideoSitePage(text)) {
     OpenInBrowser(QUrl::fromLocalFile(file->AbsolutePath()));

@@ -8,6 +8,8 @@
 #include "hotspots/LinkText.h"
 #include "media/MediaWindows.h"
 #include "media/MoviePlayer.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
 #include "platform/SpecialFolders.h"
 #include "platform/TextEncodings.h"
@@ -19,9 +21,12 @@
 
 namespace {
 
+// An in-place link file's lines, decoded as its writers write it. One that is there but
+// does not read (too large, no regular file) is told.
 QStringList linesOf(const platform::FolderItem& file, bool* opened) {
-  const QByteArray bytes = file.ReadAll(opened);
-  return platform::SplitLines(platform::DecodeText(bytes, platform::Encoding::MacRoman));
+  const QByteArray bytes = file.ReadAll(platform::ceilings::HotspotFile, opened);
+  if (!*opened) platform::TellDamagedFile(file);
+  return platform::SplitLines(platform::DecodeUtf8OrMacRoman(bytes));
 }
 
 }  // namespace
@@ -53,6 +58,7 @@ void HotspotActions::InPlaceVideo(const Click& c) {
   if (linkFile && linkFile->Exists()) {
     bool opened = false;
     const QStringList lines = linesOf(*linkFile, &opened);
+    if (!opened) return;  // told
     int left = 0, top = 0, width = 0, height = 0;
     for (const QString& line : lines) {
       const hotspots::BoxRecord r = hotspots::ParseBoxRecord(line);
@@ -233,8 +239,11 @@ void HotspotActions::InPlaceWebFallback(const QString& link) {
   if (!file) return;
   FetchIntoBookFolder(animation, *file, true);
   bool opened = false;
-  const QByteArray bytes = file->ReadAll(&opened);
-  if (!opened) return;
+  const QByteArray bytes = file->ReadAll(platform::ceilings::ActivityFile, &opened);
+  if (!opened) {
+    if (file->Exists()) platform::TellDamagedFile(*file);
+    return;
+  }
   for (const QString& name :
        hotspots::ActivityMediaNames(platform::DecodeText(bytes, platform::Encoding::MacRoman))) {
     const std::optional<platform::FolderItem> media = BookFile(name);

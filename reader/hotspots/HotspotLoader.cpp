@@ -173,7 +173,11 @@ void HotspotLoader::LoadPageHotSpots() {
   } else if (p.BulkDAT) {
     records = BulkRecords(p.BulkDATFile, name);
   } else {
-    records = PageFileRecords(folder.Child(name));
+    const platform::FolderItem file = folder.Child(name);
+    if (file.IsNull())
+      platform::TellRefusedEntry(folder, name);
+    else
+      records = PageFileRecords(file);
   }
   for (const hotspots::HotSpotRecord& r : records) p.lbDat.AddRow(r.Cells());
   s.HotSpotCount = p.lbDat.ListCount();
@@ -228,9 +232,15 @@ QList<hotspots::HotSpotRecord> HotspotLoader::BulkRecords(const platform::Folder
   const display::FileState state = display::FileState::Of(file.Path());
   if (!bulk_ || bulk_->path != file.Path() || !(bulk_->state == state)) {
     bulk_.reset();
+    if (!file.Exists()) return {};
     bool ok = false;
-    const QByteArray bytes = state.exists ? file.ReadAll(&ok) : QByteArray();
-    if (!ok) return {};
+    const QByteArray bytes = file.ReadAll(platform::ceilings::BulkHotspotFile, &ok);
+    // One that is there but does not read (too large, no regular file, no text) is told;
+    // the pages go on without hotspots.
+    if (!ok || !platform::LooksLikeText(bytes)) {
+      platform::TellDamagedFile(file);
+      return {};
+    }
     // A file that changed while it was read is used once, not kept.
     if (!(display::FileState::Of(file.Path()) == state))
       return hotspots::ParseBulkSection(hotspots::DecodeHotspotText(bytes), name);
@@ -246,13 +256,17 @@ QList<hotspots::HotSpotRecord> HotspotLoader::PageFileRecords(const platform::Fo
   if (found != parsedPages_.cend() && found->state == state) return found->records;
   bool ok = false;
   const QByteArray bytes = file.ReadAll(platform::ceilings::HotspotFile, &ok);
-  // A file that is there but cannot be a page's records (too large, random bytes) is told;
-  // the page goes on without hotspots, as without the file.
-  if (!ok || !platform::LooksLikeText(bytes)) {
+  // A file that is there but cannot be read (too large, no regular file) is told; the page
+  // goes on without hotspots, as without the file. A line that is no text (a NUL in it) is
+  // left out, told once, and the other lines are the page's records.
+  if (!ok) {
     platform::TellDamagedFile(file);
     return {};
   }
-  QList<hotspots::HotSpotRecord> records = hotspots::ParseRecords(hotspots::DecodeHotspotText(bytes));
+  bool dropped = false;
+  const QByteArray lines = platform::WithoutDamagedLines(bytes, &dropped);
+  if (dropped) platform::TellDamagedFile(file);
+  QList<hotspots::HotSpotRecord> records = hotspots::ParseRecords(hotspots::DecodeHotspotText(lines));
   // A few hundred pages' records are small; a book beyond that starts the list again.
   if (parsedPages_.size() >= 512) parsedPages_.clear();
   if (display::FileState::Of(file.Path()) == state) parsedPages_.insert(file.Path(), ParsedPage{state, records});

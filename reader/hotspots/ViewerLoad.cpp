@@ -12,7 +12,9 @@ bool isMovie(const QString& name) {
   return code == QLatin1String(".swf") || code == QLatin1String(".kts");
 }
 
-QString standInPage(const QString& name) {
+}  // namespace
+
+QString ActivityStandInPage(const QString& name) {
   const QString shown = name.toHtmlEscaped();
   // The title goes into a JavaScript string: only letters, digits and a few marks, so it
   // can neither end the string nor carry a field separator.
@@ -30,23 +32,22 @@ QString standInPage(const QString& name) {
              "</p><p>This activity cannot be played here.</p>"
              "<button id=\"done\">Finish activity</button>"
              "<script>document.getElementById('done').onclick=function(){"
-             "var d=new Date();function p(n){return (n<10?'0':'')+n;}"
+             // The date and time in the form of every other writer of results: "3/5/24", "2:05 PM".
+             "var d=new Date();function p(n){return (n<10?'0':'')+n;}var h=d.getHours()%12;"
              "var t=document.createElement('textarea');"
              "t.value='ZRV|") +
          title +
          QStringLiteral(
-             "|'+p(d.getMonth()+1)+'/'+p(d.getDate())+'/'+d.getFullYear()+'|'+p(d.getHours())+':'+p(d.getMinutes())+"
-             "'|1|1|100.00%|';"
+             "|'+(d.getMonth()+1)+'/'+d.getDate()+'/'+p(d.getFullYear()%100)+'|'+(h==0?12:h)+':'+p(d.getMinutes())+"
+             "(d.getHours()<12?' AM':' PM')+'|1|1|100.00%|';"
              "document.body.appendChild(t);t.select();document.execCommand('copy');t.remove();};</script>"
              "</body></html>");
 }
 
-}  // namespace
-
 void LoadFileInViewer(WebView& viewer, const platform::FolderItem& file) {
   QWidget* view = viewer.EngineWidget();
   if (isMovie(file.Name())) {
-    webengine::SetHtml(view, standInPage(file.Name()), true);
+    webengine::SetHtml(view, ActivityStandInPage(file.Name()), true);
     return;
   }
   webengine::Load(view, QUrl::fromLocalFile(file.AbsolutePath()));

@@ -109,6 +109,9 @@ bool plainFields(const tracking::ResultMessage& m) {
 void FlashRolvy::CloseAndSave() {
   Settings& s = settings();
   platform::Host& host = platform::host();
+  // The window ends with this result: a second one that comes while the message below is
+  // open must not start a save of its own inside this one.
+  CheckExitTimer->SetMode(0);
   setCursor(Qt::WaitCursor);
   const QString text = host.ClipboardText();
   if (!text.isEmpty()) host.SetClipboardText(QString());

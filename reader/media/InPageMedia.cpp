@@ -115,15 +115,19 @@ void InPageMedia::LoadFlashMedia() {
         records = hotspots::ParseRecords(hotspots::DecodeHotspotText(*bytes));
   } else if (p.BulkDAT) {
     bool ok = false;
-    const QByteArray bytes = p.BulkDATFile.Exists() ? p.BulkDATFile.ReadAll(&ok) : QByteArray();
-    if (ok) records = hotspots::ParseBulkSection(QString::fromUtf8(bytes), name);
+    const QByteArray bytes =
+        p.BulkDATFile.Exists() ? p.BulkDATFile.ReadAll(platform::ceilings::BulkHotspotFile, &ok) : QByteArray();
+    // The page's hotspot reader tells a file that does not read.
+    if (ok && platform::LooksLikeText(bytes))
+      records = hotspots::ParseBulkSection(hotspots::DecodeHotspotText(bytes), name);
   } else {
     const platform::FolderItem file = p.display().BookFolder().Child(name);
     bool ok = false;
     const QByteArray bytes =
         file.Exists() && !file.IsFolder() ? file.ReadAll(platform::ceilings::HotspotFile, &ok) : QByteArray();
-    // Random bytes are no records (the page's hotspot reader tells the file).
-    if (ok && platform::LooksLikeText(bytes)) records = hotspots::ParseRecords(platform::DecodeText(bytes, platform::Encoding::MacRoman));
+    // Read as the page's hotspot reader reads it (which tells a damaged file): a line that
+    // is no text is left out, and the text is decoded as the writers write it.
+    if (ok) records = hotspots::ParseRecords(hotspots::DecodeHotspotText(platform::WithoutDamagedLines(bytes)));
   }
   for (const hotspots::HotSpotRecord& r : records) p.lbDat.AddRow(r.Cells());
 
@@ -191,18 +195,33 @@ QUrl InPageMedia::TargetUrl(const QString& target) const {
   const platform::FolderItem book = pages_.display().BookFolder();
   if (target.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
     // A file address from a link file (which may have come over HTTP) shows a file of
-    // the book or nothing.
+    // the book or nothing. What is loaded is the checked file's own absolute path: the
+    // engine reads a relative file address ("file:etc/passwd") from the root.
     const QUrl url(target);
     if (!url.isValid() || !url.isLocalFile()) return QUrl();
-    const QString local = QDir::cleanPath(url.toLocalFile());
-    for (const QString& base : {book.AbsolutePath(), QFileInfo(book.AbsolutePath()).canonicalFilePath()}) {
-      if (base.isEmpty()) continue;
-      const QString relative = QDir(base).relativeFilePath(local);
-      if (relative.isEmpty() || relative == QLatin1String("..") ||
-          relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) continue;
-      if (platform::SafeSubPath(book, relative)) return url;
+    QString local = url.toLocalFile();
+    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    std::optional<platform::FolderItem> file;
+    if (!QDir::isAbsolutePath(local)) {
+      // Relative to the book folder, as a relative path is.
+      file = platform::SafeSubPath(book, local);
+    } else {
+      local = QDir::cleanPath(local);
+      for (const QString& base : {book.AbsolutePath(), QFileInfo(book.AbsolutePath()).canonicalFilePath()}) {
+        if (base.isEmpty()) continue;
+        const QString relative = QDir(base).relativeFilePath(local);
+        if (relative.isEmpty() || relative == QLatin1String("..") ||
+            relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) continue;
+        file = platform::SafeSubPath(book, relative);
+        if (file) break;
+      }
     }
-    return QUrl();
+    if (!file) return QUrl();
+    QUrl checked = QUrl::fromLocalFile(file->AbsolutePath());
+    // An anchor or a query names no other file.
+    checked.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    checked.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+    return checked;
   }
   if (IsAddress(target)) return QUrl(target);
   if (target.isEmpty()) return QUrl::fromLocalFile(book.AbsolutePath() + QLatin1Char('/'));
@@ -224,9 +243,12 @@ void InPageMedia::DisplayIPW() {
   const std::optional<platform::FolderItem> linkFile = platform::SafeSubPath(p.display().BookFolder(), linkName);
   if (!linkFile || !linkFile->Exists() || linkFile->IsFolder()) return;
   bool opened = false;
-  const QByteArray bytes = linkFile->ReadAll(&opened);
-  if (!opened) return;
-  QStringList lines = platform::SplitLines(platform::DecodeText(bytes, platform::Encoding::MacRoman));
+  const QByteArray bytes = linkFile->ReadAll(platform::ceilings::HotspotFile, &opened);
+  if (!opened) {
+    platform::TellDamagedFile(*linkFile);
+    return;
+  }
+  QStringList lines = platform::SplitLines(platform::DecodeUtf8OrMacRoman(bytes));
   if (lines.isEmpty()) lines << QString();
   for (const QString& line : lines) {
     const QStringList f = line.split(QLatin1Char('|'));

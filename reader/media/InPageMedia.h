@@ -55,8 +55,9 @@ class InPageMedia {
   static QUrl BlankUrl() { return QUrl(QStringLiteral("about:blank")); }
 
   // The address a box target is loaded from: an address as it stands, else the file
-  // under the book folder, "/" and "\" both separating folders. Nothing for a path or a
-  // file address that would leave the book folder.
+  // under the book folder, "/" and "\" both separating folders. A file address becomes
+  // the absolute address of the book's file it names (a relative one under the book
+  // folder). Nothing for a path or a file address that would leave the book folder.
   static bool IsAddress(const QString& target);
   QUrl TargetUrl(const QString& target) const;
 

@@ -219,8 +219,14 @@ void MediaWindows::slMovie1_ValueChanged() {
   // Setting the range may move the value: that is no seek.
   const bool seek = p.SliderControlFlag1;
   p.SliderControlFlag1 = false;
-  const int max = Trunc(mp1.Duration());
-  if (max > 0) p.slMovie1->setMaximum(max);
+  // A duration that reads below 0 is not known yet: playing and stopping at once makes the
+  // player read it.
+  if (mp1.Duration() < 0) {
+    mp1.Play();
+    mp1.Stop();
+  }
+  // The slider's range never starts below its minimum (a maximum under it would lower it).
+  p.slMovie1->setMaximum(std::max(p.slMovie1->minimum(), Trunc(mp1.Duration())));
   p.SliderControlFlag1 = seek;
   if (!seek) return;
   p.tmrVideoUpdate1->SetMode(0);

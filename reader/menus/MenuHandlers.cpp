@@ -286,11 +286,14 @@ void MenuHandlers::ShowAboutWindow() {
 }
 
 namespace {
-// The leading decimal number of a menu item's Tag; 0 when it has none.
+// The leading decimal number of a menu item's Tag; 0 when it has none. Leading blanks are
+// skipped, as every other number reader of the program skips them (" 4" is 4).
 int tagNumber(const QString& tag) {
-  int i = 0;
-  while (i < tag.size() && tag[i].isDigit()) ++i;
-  return i == 0 ? 0 : tag.left(std::min(i, 9)).toInt();
+  qsizetype start = 0;
+  while (start < tag.size() && (tag[start] == QLatin1Char(' ') || tag[start] == QLatin1Char('\t'))) ++start;
+  qsizetype i = start;
+  while (i < tag.size() && tag[i] >= QLatin1Char('0') && tag[i] <= QLatin1Char('9')) ++i;
+  return i == start ? 0 : tag.mid(start, std::min<qsizetype>(i - start, 9)).toInt();
 }
 
 // A page the reader can show: a target above the last page shows the last page; one

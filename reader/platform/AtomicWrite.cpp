@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/FolderItem.h"
+#include "platform/Host.h"
 
 namespace platform {
 
@@ -34,17 +36,31 @@ auto step(Call call) -> decltype(call()) {
 }
 
 const char kInfix[] = ".vrsave-";
+// A leftover younger than this may be the save of a second reader running now.
+constexpr qint64 kLeftoverAgeSecs = 60 * 60;
 
 QByteArray local(const QString& path) { return QFile::encodeName(path); }
 
-// A link is saved through: its target is what gets replaced.
+// A link is saved through: its target is what gets replaced, and the link stays a link
+// even when its target is not there yet.
 QString targetOf(const QString& path) {
   const QFileInfo info(path);
   if (info.isSymLink()) {
     const QString resolved = info.canonicalFilePath();
     if (!resolved.isEmpty()) return resolved;
+    const QString pointed = info.symLinkTarget();
+    if (!pointed.isEmpty()) return QFileInfo(pointed).absoluteFilePath();
   }
   return info.absoluteFilePath();
+}
+
+// When the entry was last written or given a new name (a hard link made to it counts).
+QDateTime lastChange(const QString& path) {
+  struct stat st;
+  if (::lstat(local(path).constData(), &st) != 0) return {};
+  const qint64 ms = std::max<qint64>(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000,
+                                     qint64(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000);
+  return QDateTime::fromMSecsSinceEpoch(ms);
 }
 
 }  // namespace
@@ -68,6 +84,7 @@ bool AtomicWriter::Open() {
     m_failed = true;
     return false;
   }
+  RemoveAtomicWriteLeftovers(FolderItem(m_target));
   QByteArray templ = local(info.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + info.fileName() +
                            QLatin1String(kInfix) + QStringLiteral("XXXXXX"));
   // Not inherited by programs started while the save runs.
@@ -186,18 +203,25 @@ bool IsAtomicWriteLeftover(const QString& name, const QString& target) {
   return rest.match(name.mid(prefix.size())).hasMatch();
 }
 
-QStringList RemoveAtomicWriteLeftovers(const FolderItem& file) {
+QStringList RemoveAtomicWriteLeftovers(const FolderItem& file, const QDateTime& now) {
   QStringList removed;
   const QString name = file.Name();
   const FolderItem folder = file.Parent();
-  if (name.isEmpty() || !folder.IsFolder()) return removed;
-  for (const FolderItem& entry : folder.Items()) {
-    const QFileInfo info(entry.Path());
-    if (!info.isSymLink() && info.isFile() && IsAtomicWriteLeftover(entry.Name(), name) && entry.Delete())
-      removed << entry.Name();
+  if (name.isEmpty() || !folder.IsFolder() || !now.isValid()) return removed;
+  const QStringList entries = QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString& entry : entries) {
+    if (!IsAtomicWriteLeftover(entry, name)) continue;
+    const QString path = folder.Path() + QLatin1Char('/') + entry;
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) continue;
+    const QDateTime changed = lastChange(path);
+    if (!changed.isValid() || changed.secsTo(now) <= kLeftoverAgeSecs) continue;
+    if (::unlink(local(path).constData()) == 0) removed << entry;
   }
   return removed;
 }
+
+QStringList RemoveAtomicWriteLeftovers(const FolderItem& file) { return RemoveAtomicWriteLeftovers(file, host().Now()); }
 
 void SetAtomicWriteFault(int failAt) {
   g_failAt = failAt;

@@ -3,10 +3,13 @@
 // full, its data synced and the file closed (each checked), renamed over the target, and
 // the folder synced. Any step that fails is reported, and the old file is left as it was.
 //
-// The temporary file is named "." + target name + ".vrsave-" + six characters; a kill
-// during a save can leave one, which RemoveAtomicWriteLeftovers takes away.
+// The temporary file is named "." + target name + ".vrsave-" + six characters (and, while
+// the rename runs, the same name + "~" for the old file). A kill during a save can leave
+// them; the next save of that target removes those older than an hour. A newer one may be
+// a second reader's save running now, so it stays.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +46,9 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
 
 // Whether name is one of the temporary files a save of target (a bare name) makes.
 bool IsAtomicWriteLeftover(const QString& name, const QString& target);
-// Deletes the temporary files that saves of the file left beside it; returns their names.
+// Deletes the temporary files that saves of the file left beside it and that were last
+// changed more than an hour before now; returns their names. Without now, the host's clock.
+QStringList RemoveAtomicWriteLeftovers(const FolderItem& file, const QDateTime& now);
 QStringList RemoveAtomicWriteLeftovers(const FolderItem& file);
 
 // Fault seam for tests: every system call of the save path counts one step; with a

@@ -36,4 +36,13 @@ void TellDamagedFile(const FolderItem& file) {
   host().MsgBox(DamagedFileText(file));
 }
 
+bool TellRefusedEntry(const FolderItem& folder, const QString& name) {
+  if (folder.IsNull() || !FolderItem::IsBareName(name) || !folder.Child(name).IsNull()) return false;
+  const FolderItem entry(folder.Path() + QLatin1Char('/') + name);
+  struct stat st;
+  if (::lstat(QFile::encodeName(entry.Path()).constData(), &st) != 0) return false;
+  TellDamagedFile(entry);
+  return true;
+}
+
 }  // namespace platform

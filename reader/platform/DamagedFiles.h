@@ -13,5 +13,9 @@ namespace platform {
 QString DamagedFileText(const FolderItem& file);
 // Shows that text through the host, unless this file in this state was told already.
 void TellDamagedFile(const FolderItem& file);
+// An entry of that name that folder.Child refuses although it is there (a link leading out
+// of the folder: to a device, a kernel file or anything else) is told as damaged; true
+// when it was. A missing name is not told.
+bool TellRefusedEntry(const FolderItem& folder, const QString& name);
 
 }  // namespace platform

@@ -23,5 +23,11 @@ inline constexpr qint64 Tracking = 8 * kMiB;        // the tracking file and its
 inline constexpr qint64 KeepList = 4 * kMiB;        // a web-served book's keep-list
 inline constexpr qint64 QuizBank = 16 * kMiB;       // quiz and test banks
 inline constexpr qint64 SearchIndex = 64 * kMiB;    // the search index
+inline constexpr qint64 SpeakText = 4 * kMiB;       // a page's speak file ("page8.spk")
+inline constexpr qint64 BulkHotspotFile = 64 * kMiB;  // the bulk hotspot file of all pages (".dtx")
+inline constexpr qint64 LocalPage = 16 * kMiB;      // a local ".htm" page the reader reads itself, local HTML quiz pages
+inline constexpr qint64 ActivityFile = 4 * kMiB;    // the lab and activity files that name an activity's media
+inline constexpr qint64 Picture = 64 * kMiB;        // a picture file: pages, stamps, picture links
+inline constexpr int PictureSide = 16384;           // the widest and tallest picture that is decoded
 
 }  // namespace platform::ceilings

@@ -1,5 +1,7 @@
 #include "FileUtility.h"
 
+#include <csignal>
+
 #include <QStorageInfo>
 
 namespace platform {
@@ -19,5 +21,7 @@ qint64 VolumeFreeSpace(const QString& path) {
   if (!info.isValid() || !info.isReady()) return -1;
   return info.bytesAvailable();
 }
+
+void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace platform

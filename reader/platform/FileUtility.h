@@ -11,5 +11,8 @@ QString ExtensionFU(const QString& name);
 QString NameWithoutExtensionFU(const QString& name);
 // Bytes free for this user on the volume that holds path; -1 when that cannot be told.
 qint64 VolumeFreeSpace(const QString& path);
+// Set once at start: a write past the process's file-size limit fails, and the writer
+// reports it, instead of the limit's signal ending the program.
+void IgnoreFileSizeLimitSignal();
 
 }  // namespace platform

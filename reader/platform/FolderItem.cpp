@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -146,9 +147,24 @@ bool FolderItem::CreateAsFolder() const {
   return IsFolder() || QDir().mkdir(m_path);
 }
 
+namespace {
+
+// A file of the kernel's own folders (/proc, /sys) says it is regular but has no length
+// and may be endless or binary: no book or person's file is one.
+bool kernelFile(const struct statfs& fs) {
+  constexpr long kProc = 0x9fa0, kSys = 0x62656572, kDebug = 0x64626720, kSecurity = 0x73636673;
+  const long type = long(fs.f_type);
+  return type == kProc || type == kSys || type == kDebug || type == kSecurity;
+}
+
+}  // namespace
+
 bool FolderItem::IsRegularFile() const {
   struct stat st;
-  return !IsNull() && ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+  struct statfs fs;
+  const QByteArray path = QFile::encodeName(m_path);
+  return !IsNull() && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+         !(::statfs(path.constData(), &fs) == 0 && kernelFile(fs));
 }
 
 QByteArray FolderItem::ReadAll(bool* ok) const { return ReadAll(-1, ok); }
@@ -162,7 +178,8 @@ QByteArray FolderItem::ReadAll(qint64 ceiling, bool* ok, bool* tooLarge) const {
   const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {};
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  struct statfs fs;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (::fstatfs(fd, &fs) == 0 && kernelFile(fs))) {
     ::close(fd);
     return {};
   }

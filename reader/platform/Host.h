@@ -15,6 +15,9 @@ namespace platform {
 enum class Icon { None, Note, Caution, Stop, Question };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
+// Whether a save dialog asks "already exists, replace?" when an existing file is chosen.
+// A caller that answers that itself after the dialog says so.
+enum class ReplaceQuestion { Ask, DontAsk };
 
 // Keys whose state the program polls (the modifier keys and a few named keys).
 enum class Key { Control, Shift, Option, Command, Escape, Left, Right, Up, Down, PageUp, PageDown };
@@ -35,7 +38,8 @@ class Host {
   // File dialogs; an empty result means the person cancelled.
   virtual QString OpenFileDialog(const QString& caption, const QString& startFolder, const QString& filter) = 0;
   virtual QString SaveFileDialog(const QString& caption, const QString& startFolder,
-                                 const QString& suggestedName, const QString& filter) = 0;
+                                 const QString& suggestedName, const QString& filter,
+                                 ReplaceQuestion replace = ReplaceQuestion::Ask) = 0;
   // A folder dialog may carry a prompt above its list and a caption of its accept button.
   virtual QString SelectFolderDialog(const QString& caption, const QString& startFolder,
                                      const QString& prompt = QString(), const QString& acceptCaption = QString()) = 0;

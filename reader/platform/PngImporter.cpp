@@ -1,10 +1,12 @@
 #include "PngImporter.h"
 
+#include "platform/FileCeilings.h"
+
 namespace platform {
 
 QImage PngImporter::OpenFromFile(const FolderItem& file) {
   if (file.IsNull() || !file.Exists() || file.IsFolder()) return QImage();
-  return OpenFromString(file.ReadAll());
+  return OpenFromString(file.ReadAll(ceilings::Picture, nullptr));
 }
 
 QImage PngImporter::OpenFromPath(const QString& path) { return OpenFromFile(FolderItem(path)); }

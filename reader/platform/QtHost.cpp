@@ -167,9 +167,11 @@ QString QtHost::OpenFileDialog(const QString& caption, const QString& startFolde
 }
 
 QString QtHost::SaveFileDialog(const QString& caption, const QString& startFolder, const QString& suggestedName,
-                               const QString& filter) {
+                               const QString& filter, ReplaceQuestion replace) {
   const QString start = suggestedName.isEmpty() ? startFolder : QDir(startFolder).filePath(suggestedName);
-  return QFileDialog::getSaveFileName(nullptr, caption, start, filter);
+  const QFileDialog::Options options =
+      replace == ReplaceQuestion::DontAsk ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
+  return QFileDialog::getSaveFileName(nullptr, caption, start, filter, nullptr, options);
 }
 
 QString QtHost::SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt,

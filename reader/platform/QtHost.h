@@ -20,7 +20,7 @@ class QtHost : public QObject, public Host {
 
   QString OpenFileDialog(const QString& caption, const QString& startFolder, const QString& filter) override;
   QString SaveFileDialog(const QString& caption, const QString& startFolder, const QString& suggestedName,
-                         const QString& filter) override;
+                         const QString& filter, ReplaceQuestion replace = ReplaceQuestion::Ask) override;
   QString SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt = QString(),
                              const QString& acceptCaption = QString()) override;
 

@@ -36,14 +36,14 @@ int ScriptedHost::Ask(const QString& text, const QString& explanation, const QSt
 }
 
 QString ScriptedHost::OpenFileDialog(const QString& caption, const QString& startFolder, const QString& filter) {
-  fileDialogs.append({Dialog::Open, caption, startFolder, QString(), QString(), QString(), filter});
+  fileDialogs.append({Dialog::Open, caption, startFolder, QString(), QString(), QString(), ReplaceQuestion::Ask, filter});
   if (duringFileDialog) duringFileDialog();
   return takeOr(openFileAnswers, QString());
 }
 
 QString ScriptedHost::SaveFileDialog(const QString& caption, const QString& startFolder,
-                                     const QString& suggestedName, const QString& filter) {
-  fileDialogs.append({Dialog::Save, caption, startFolder, suggestedName, QString(), QString(), filter});
+                                     const QString& suggestedName, const QString& filter, ReplaceQuestion replace) {
+  fileDialogs.append({Dialog::Save, caption, startFolder, suggestedName, QString(), QString(), replace, filter});
   if (duringFileDialog) duringFileDialog();
   return takeOr(saveFileAnswers, QString());
 }

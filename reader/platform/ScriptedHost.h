@@ -38,6 +38,7 @@ class ScriptedHost : public Host {
     QString suggestedName;  // save dialogs only
     QString prompt;         // folder dialogs only
     QString acceptCaption;  // folder dialogs only
+    ReplaceQuestion replace = ReplaceQuestion::Ask;  // save dialogs only
     QString filter;         // open and save dialogs only
   };
 
@@ -78,7 +79,7 @@ class ScriptedHost : public Host {
 
   QString OpenFileDialog(const QString& caption, const QString& startFolder, const QString& filter) override;
   QString SaveFileDialog(const QString& caption, const QString& startFolder, const QString& suggestedName,
-                         const QString& filter) override;
+                         const QString& filter, ReplaceQuestion replace = ReplaceQuestion::Ask) override;
   QString SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt = QString(),
                              const QString& acceptCaption = QString()) override;
 

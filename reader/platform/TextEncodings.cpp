@@ -1,6 +1,7 @@
 #include "TextEncodings.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 namespace platform {
 
@@ -35,14 +36,53 @@ const QHash<char32_t, char>& macRomanEncoder() {
   return table;
 }
 
+bool isTextByte(unsigned char b) { return !((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7f); }
+
 }  // namespace
 
 bool LooksLikeText(const QByteArray& bytes) {
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7f) return false;
-  }
+  for (const char c : bytes)
+    if (!isTextByte(static_cast<unsigned char>(c))) return false;
   return true;
+}
+
+QByteArray WithoutDamagedLines(const QByteArray& bytes, bool* dropped) {
+  if (dropped) *dropped = false;
+  if (LooksLikeText(bytes)) return bytes;
+  QByteArray out;
+  out.reserve(bytes.size());
+  const qsizetype n = bytes.size();
+  qsizetype start = 0;
+  while (start < n) {
+    qsizetype i = start;
+    bool text = true;
+    while (i < n && bytes[i] != '\r' && bytes[i] != '\n') {
+      text = text && isTextByte(static_cast<unsigned char>(bytes[i]));
+      ++i;
+    }
+    qsizetype next = i;
+    if (i < n) next = (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? i + 2 : i + 1;
+    if (text) {
+      out.append(bytes.constData() + start, next - start);
+    } else if (dropped) {
+      *dropped = true;
+    }
+    start = next;
+  }
+  return out;
+}
+
+bool IsUtf8(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);  // the decoder runs when the text is made
+  return !utf8.hasError();
+}
+
+QString DecodeUtf8OrMacRoman(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+  return DecodeText(bytes, Encoding::MacRoman);
 }
 
 QString DecodeText(const QByteArray& bytes, Encoding encoding) {

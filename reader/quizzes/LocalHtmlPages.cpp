@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "platform/DamagedFiles.h"
+#include "platform/FileCeilings.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
@@ -191,24 +193,42 @@ bool mayWriteHome(const platform::FolderItem& home) {
 }
 
 // A copy made by this user for this user alone: another user's folder, or one that others
-// may write in, could hold pages that are not the book's.
-bool ownPrivateFolder(const QString& path) {
+// may write in, could hold pages that are not the book's. Empty when the folder may be
+// used, else why not.
+QString whyNotPrivate(const QString& path) {
   const QFileInfo info(path);
-  if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid()) return false;
+  if (info.isSymLink()) return QStringLiteral("it is a link");
+  if (!info.isDir()) return QStringLiteral("it is not a folder");
+  if (info.ownerId() != ::getuid()) return QStringLiteral("it belongs to another user");
   const QFile::Permissions others = QFile::WriteGroup | QFile::WriteOther | QFile::ReadGroup | QFile::ReadOther;
-  return !(info.permissions() & others);
+  if (info.permissions() & others) return QStringLiteral("other users may read or write in it");
+  return QString();
 }
 
 const QString kSupportMissing =
     QStringLiteral("Product configuration error. Missing support folder required to run local HTML with local storage.");
 
+// The message, with the folder that was refused and why when one was.
+void tellSupportMissing(const QString& refused) {
+  platform::host().MsgBox(refused.isEmpty() ? kSupportMissing : kSupportMissing + QLatin1Char('\n') + refused);
+}
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
 }  // namespace
 
 namespace quizzes {
 
-QString ReadPageText(const platform::FolderItem& file) {
+QString ReadPageText(const platform::FolderItem& file, bool* damaged) {
+  if (damaged) *damaged = false;
   if (file.IsNull() || !file.Exists() || file.IsFolder()) return {};
-  return platform::DecodeText(file.ReadAll(), platform::Encoding::Raw);
+  bool read = false;
+  const QByteArray bytes = file.ReadAll(platform::ceilings::LocalPage, &read);
+  if (!read) {
+    platform::TellDamagedFile(file);
+    if (damaged) *damaged = true;
+  }
+  return platform::DecodeText(bytes, platform::Encoding::Raw);
 }
 
 bool WritePageText(const platform::FolderItem& file, const QString& text) {
@@ -239,45 +259,82 @@ void CopyFolderTree(const platform::FolderItem& source, const platform::FolderIt
 
 void SetSupportWriteCheck(bool (*check)(const platform::FolderItem&)) { g_supportWriteCheck = check; }
 
-platform::FolderItem SupportCopyParent() {
+platform::FolderItem SupportCacheFolder() {
   const QString path = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  if (path.isEmpty() || !QDir().mkpath(path)) return {};
-  return platform::FolderItem(path);
+  return path.isEmpty() ? platform::FolderItem() : platform::FolderItem(path);
 }
 
-platform::FolderItem LocateSupportFolder() {
+platform::FolderItem SupportCopyParent(QString* why) {
+  const platform::FolderItem cache = SupportCacheFolder();
+  if (cache.IsNull() || !QDir().mkpath(cache.Path())) {
+    if (why)
+      *why = cache.IsNull() ? QStringLiteral("There is no cache folder for a copy of the support folder.")
+                            : QStringLiteral("The folder ") + native(cache.AbsolutePath()) +
+                                  QStringLiteral(" could not be made.");
+    return {};
+  }
+  // The book's own identifier names its folder: one book's copy is never another's.
+  QString refused;
+  const std::optional<platform::FolderItem> folder = platform::SafeChild(cache, settings().TitleID, &refused);
+  if (!folder) {
+    if (why)
+      *why = QStringLiteral("The book's title identifier \"") + settings().TitleID +
+             QStringLiteral("\" cannot name a folder in ") + native(cache.AbsolutePath()) + QStringLiteral(": ") +
+             refused;
+    return {};
+  }
+  return *folder;
+}
+
+platform::FolderItem LocateSupportFolder(QString* refused) {
+  if (refused) refused->clear();
   const platform::FolderItem home = homeCopy();
-  if (!home.IsNull() && home.Exists() && home.IsFolder() && mayWriteHome(home)) return home;
+  const bool homeThere = !home.IsNull() && home.Exists() && home.IsFolder();
+  if (homeThere && mayWriteHome(home)) return home;
   // The copy stays where it is from run to run: the browser keeps the scores of a page
   // by the page's place.
-  const platform::FolderItem parent = SupportCopyParent();
-  const platform::FolderItem temp = parent.IsNull() ? platform::FolderItem() : parent.Child(QStringLiteral("pbrowser"));
-  if (temp.IsNull()) return {};
-  if (temp.Exists()) return ownPrivateFolder(temp.Path()) ? temp : platform::FolderItem();
-  if (!QDir().mkdir(temp.Path())) return {};
+  QString why;
+  const platform::FolderItem parent = SupportCopyParent(&why);
+  if (parent.IsNull()) {
+    if (refused) *refused = why;
+    return {};
+  }
+  const platform::FolderItem temp = parent.Child(QStringLiteral("pbrowser"));
+  const QString path = native(temp.AbsolutePath());
+  if (QFileInfo(temp.Path()).exists() || QFileInfo(temp.Path()).isSymLink()) {
+    why = whyNotPrivate(temp.Path());
+    if (why.isEmpty()) return temp;
+    if (refused) *refused = QStringLiteral("The folder ") + path + QStringLiteral(" is not used: ") + why + QLatin1Char('.');
+    return {};
+  }
+  // An empty copy would stand for the book's support folder in every later run.
+  if (!homeThere) return {};
+  if (!QDir().mkpath(parent.Path()) || !QDir().mkdir(temp.Path())) {
+    if (refused) *refused = QStringLiteral("The folder ") + path + QStringLiteral(" could not be made.");
+    return {};
+  }
   QFile::setPermissions(temp.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (home.Exists() && home.IsFolder()) {
-    for (const platform::FolderItem& item : home.Items()) {
-      if (item.IsFolder())
-        CopyFolderTree(item, temp);
-      else
-        item.CopyFileTo(temp.Child(item.Name()));
-    }
+  for (const platform::FolderItem& item : home.Items()) {
+    if (item.IsFolder())
+      CopyFolderTree(item, temp);
+    else
+      item.CopyFileTo(temp.Child(item.Name()));
   }
   return temp;
 }
 
 void ShowQuizScorePage(const QString& title, int correct, int possible) {
   const Settings& s = settings();
-  const platform::FolderItem support = LocateSupportFolder();
+  QString refused;
+  const platform::FolderItem support = LocateSupportFolder(&refused);
   const platform::FolderItem templFile =
       support.IsNull() ? platform::FolderItem() : support.Child(QStringLiteral("saveitORG.htm"));
   const QByteArray templ = templFile.IsNull() || !templFile.Exists() || templFile.IsFolder() ? QByteArray()
-                                                                                             : templFile.ReadAll();
+                                                                                             : templFile.ReadAll(platform::ceilings::LocalPage, nullptr);
   const QByteArray bytes = quizzes::FillScorePage(templ, title, correct, possible, s.WebStorageByTitleID, s.TitleID);
   const platform::FolderItem page = support.IsNull() ? platform::FolderItem() : support.Child(QStringLiteral("saveit.htm"));
   if (page.IsNull() || !support.IsFolder()) {
-    platform::host().MsgBox(kSupportMissing);
+    tellSupportMissing(refused);
     return;
   }
   // A page that could not be written would show the previous score as this one.
@@ -289,9 +346,10 @@ void ShowQuizScorePage(const QString& title, int correct, int possible) {
 }
 
 void ShowSavedQuizData() {
-  const platform::FolderItem support = LocateSupportFolder();
+  QString refused;
+  const platform::FolderItem support = LocateSupportFolder(&refused);
   if (support.IsNull() || !support.IsFolder()) {
-    platform::host().MsgBox(kSupportMissing);
+    tellSupportMissing(refused);
     return;
   }
   OpenPage(support.Child(QStringLiteral("showit.htm")));
@@ -300,15 +358,18 @@ void ShowSavedQuizData() {
 void PrepareLocalHTMLQuiz(const platform::FolderItem& source) {
   const Settings& s = settings();
   const QString name = source.Name();
-  QString text = ReadPageText(source);
+  bool damaged = false;
+  QString text = ReadPageText(source, &damaged);
+  if (damaged) return;
   const quizzes::QuizPageKind kind = quizzes::KindOfQuizPage(name);
   const QString folderUrl = source.IsNull() ? QString() : quizzes::FolderUrl(source.Parent());
   text = quizzes::PrepareQuizPageText(text, name, folderUrl, s.WebStorageByTitleID, s.TitleID);
-  const platform::FolderItem support = LocateSupportFolder();
+  QString refused;
+  const platform::FolderItem support = LocateSupportFolder(&refused);
   const platform::FolderItem prepared =
       support.IsNull() || name.isEmpty() ? platform::FolderItem() : support.Child(name);
   if (prepared.IsNull() || !support.IsFolder()) {
-    platform::host().MsgBox(kSupportMissing);
+    tellSupportMissing(refused);
     return;
   }
   if (!WritePageText(prepared, text)) {

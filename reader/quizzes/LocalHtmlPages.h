@@ -52,8 +52,10 @@ QString RewriteTestPageText(const QString& text, const QString& pageName, const 
 // The file URL of a folder, ending in "/".
 QString FolderUrl(const platform::FolderItem& folder);
 
-// A page read whole, byte for byte; "" when it cannot be opened.
-QString ReadPageText(const platform::FolderItem& file);
+// A page read whole, byte for byte; "" when it cannot be opened. One that is there but
+// does not read (over its ceiling, no regular file) is told as damaged, and damaged, when
+// given, is set.
+QString ReadPageText(const platform::FolderItem& file, bool* damaged = nullptr);
 // A generated page written as one line (with its line end), replacing the old one whole;
 // false when the file system refused it.
 bool WritePageText(const platform::FolderItem& file, const QString& text);
@@ -63,12 +65,17 @@ void OpenPage(const platform::FolderItem& file);
 }  // namespace quizzes
 
 // The support folder: the home copy "pbrowser" (in the program folder, ProgramFolder, or
-// else beside the program) when it can be written; else its copy in one private per-user
-// folder (mode 0700; the cache folder's "pbrowser"), made and filled from the home copy
-// once and used unchanged by every later call, in this run and in later runs.
-platform::FolderItem LocateSupportFolder();
-// The folder the copy of the support folder is made in.
-platform::FolderItem SupportCopyParent();
+// else beside the program) when it can be written; else this book's copy in a private
+// per-user folder (mode 0700; "pbrowser" in the cache folder's folder named by TitleID),
+// made and filled from the home copy once and used unchanged by every later call, in this
+// run and in later runs. Null when there is neither a usable copy nor a home copy to make
+// one from; refused then tells which folder was not used and why (empty when the home
+// copy is simply missing).
+platform::FolderItem LocateSupportFolder(QString* refused = nullptr);
+// The per-user cache folder, and this book's folder in it, which the copy of the support
+// folder is made in (null, with why, when the book's identifier cannot name a folder).
+platform::FolderItem SupportCacheFolder();
+platform::FolderItem SupportCopyParent(QString* why = nullptr);
 // Copies source (a folder) with all it holds into destination, merging into a folder of
 // the same name that is already there.
 void CopyFolderTree(const platform::FolderItem& source, const platform::FolderItem& destination);

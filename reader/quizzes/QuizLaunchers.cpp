@@ -72,10 +72,11 @@ QString QuizLaunchers::ReadProtectedDataFile(const QString&, const QString& file
 
 quizzes::BankRead QuizLaunchers::LoadBank(const QString& name) {
   Settings& s = settings();
-  // A name the toolbar left empty must not reopen the bank of an earlier chapter.
-  s.QuizBankText.clear();
   const quizzes::BankForm form = quizzes::FormOfBankName(name);
+  // A name of another ending calls no reader and leaves the bank as it was (the toolbar
+  // hides its button whenever it holds no bank name, so no earlier bank opens by it).
   if (name.isEmpty() || form == quizzes::BankForm::Unknown) return quizzes::BankRead::Empty;
+  s.QuizBankText.clear();
   const std::optional<platform::FolderItem> file = platform::SafeChild(bookFolder(), name);
   if (!file) return quizzes::BankRead::Empty;
   if (!isLocalBook()) {
@@ -204,7 +205,9 @@ void QuizLaunchers::PrepareLocalHTMLQuiz(const platform::FolderItem& page) { ::P
 void QuizLaunchers::ShowLocalHTMLTest(const platform::FolderItem& page, const platform::FolderItem& target) {
   const Settings& s = settings();
   const QString pageName = page.Name();
-  QString text = quizzes::ReadPageText(page);
+  bool damaged = false;
+  QString text = quizzes::ReadPageText(page, &damaged);
+  if (damaged) return;
   const QString folderUrl = page.IsNull() ? QString() : quizzes::FolderUrl(page.Parent());
   text = quizzes::RewriteTestPageText(text, pageName, folderUrl);
   const platform::FolderItem temp = platform::TemporaryFolder();

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "platform/Host.h"
 #include "study/Defbox.h"
@@ -26,15 +28,45 @@ StaticTextTag* label(QWidget* parent, int left, int top, int width, int height, 
   return l;
 }
 
-// At most 50 characters may be typed; a term the window itself puts into the box (a list
-// click, Return) is kept whole, so that the type-ahead finds that very term.
-class TypedLengthLimit : public QValidator {
- public:
-  explicit TypedLengthLimit(QObject* parent) : QValidator(parent) {}
-  State validate(QString& input, int&) const override { return input.size() <= 50 ? Acceptable : Invalid; }
-};
+constexpr qsizetype kTermBoxLength = 50;
 
 }  // namespace
+
+// The box holds 50 characters: what is typed or pasted is cut to what fits. A longer term
+// that the window itself puts in (a list click, Return) is kept whole, so that the
+// type-ahead finds that very term; the student may shorten it, never lengthen it.
+class TermLengthLimit : public QValidator {
+ public:
+  explicit TermLengthLimit(QLineEdit* box) : QValidator(box), box_(box) {
+    QObject::connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+  }
+  void PutTerm(const QString& term) {
+    putting_ = true;
+    box_->setText(term);
+    putting_ = false;
+  }
+  State validate(QString& input, int& pos) const override {
+    const qsizetype room = std::max(kTermBoxLength, before_.size());
+    if (putting_ || input.size() <= room) return Acceptable;
+    // What the edit put in is what lies between the part both texts begin with and the
+    // part they end with; its end is cut off.
+    const qsizetype common = std::min(input.size(), before_.size());
+    qsizetype head = 0;
+    while (head < common && input[head] == before_[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && input[input.size() - 1 - tail] == before_[before_.size() - 1 - tail]) ++tail;
+    const qsizetype inserted = input.size() - head - tail;
+    const qsizetype kept = std::max<qsizetype>(0, inserted - (input.size() - room));
+    input.remove(head + kept, inserted - kept);
+    pos = int(head + kept);
+    return Acceptable;
+  }
+
+ private:
+  QLineEdit* box_;
+  QString before_;
+  bool putting_ = false;
+};
 
 Glossary::Glossary(Pages& pages)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), pages_(pages) {
@@ -51,7 +83,8 @@ Glossary::Glossary(Pages& pages)
   StaticText1->setText(QStringLiteral("Type a term in the box or click any term in the list to view a definition."));
   efTerm = new EditFieldTag(this);
   efTerm->setGeometry(20, 37, 542, 23);
-  efTerm->setValidator(new TypedLengthLimit(efTerm));
+  termLimit_ = new TermLengthLimit(efTerm);
+  efTerm->setValidator(termLimit_);
   design::SetFont(efTerm, 14, false);
   lsTerms = new ListBox(this);
   lsTerms->setGeometry(20, 66, 542, 173);
@@ -173,7 +206,7 @@ bool Glossary::lsTerms_CellClick(int row, int) {
   const QListWidgetItem* item = lsTerms->item(row);
   if (!item) return false;
   lbDefClickFlag = true;
-  efTerm->setText(item->text());
+  termLimit_->PutTerm(item->text());
   lbDefClickFlag = false;
   return false;
 }
@@ -193,7 +226,7 @@ bool Glossary::Event_KeyDown(const QString& key) {
       break;
     }
   }
-  efTerm->setText(term);
+  termLimit_->PutTerm(term);
   return false;
 }
 

@@ -12,6 +12,7 @@ class EditFieldTag;
 class ListBox;
 class PushButton;
 class StaticTextTag;
+class TermLengthLimit;
 
 class Glossary : public QDialog {
  public:
@@ -49,6 +50,7 @@ class Glossary : public QDialog {
   void ShowRow(int j, int limit);
 
   Pages& pages_;
+  TermLengthLimit* termLimit_ = nullptr;
   bool closed_ = false;
 };
 

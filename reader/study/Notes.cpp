@@ -1,6 +1,7 @@
 #include "Notes.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -10,7 +11,6 @@
 #include "app/App.h"
 #include "platform/FileCeilings.h"
 #include "platform/Host.h"
-#include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Wait.h"
 #include "study/StudyFormats.h"
@@ -158,16 +158,81 @@ Notes::Notes(Pages& pages) : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHi
   }
 }
 
-std::optional<platform::FolderItem> Notes::NotesFile() {
-  return platform::SafeChild(platform::DocumentsFolder(), settings().TitleID + QStringLiteral("-Notes.txt"));
+namespace {
+
+// An entry of the Documents folder named from the book's title identifier. The name comes
+// from the book, so it must be one bare name; a link the student put there is the
+// student's own and is followed (to a synced folder, say).
+std::optional<platform::FolderItem> InDocuments(const QString& name) {
+  const platform::FolderItem documents = platform::DocumentsFolder();
+  if (!documents.IsFolder() || !platform::FolderItem::IsBareName(name)) return std::nullopt;
+  return documents.InternalPath(name);
 }
 
-std::optional<platform::FolderItem> Notes::OriginalFile() {
-  return platform::SafeChild(platform::DocumentsFolder(), settings().TitleID + QStringLiteral("-Notes.txt.orig"));
+// Whether anything at all, a dangling link included, has the name.
+bool Taken(const platform::FolderItem& item) {
+  const QFileInfo info(item.Path());
+  return info.exists() || info.isSymLink();
 }
+
+QString NotesName() { return settings().TitleID + QStringLiteral("-Notes.txt"); }
+
+}  // namespace
+
+std::optional<platform::FolderItem> Notes::NotesFile() { return InDocuments(NotesName()); }
 
 std::optional<platform::FolderItem> Notes::BackupFile() {
-  return platform::SafeChild(platform::DocumentsFolder(), settings().TitleID + QStringLiteral("-Notes.bak"));
+  return InDocuments(settings().TitleID + QStringLiteral("-Notes.bak"));
+}
+
+std::optional<platform::FolderItem> Notes::KeepOriginal(const QByteArray& bytes) {
+  constexpr int kMostCopies = 999;
+  for (int n = 1; n <= kMostCopies; ++n) {
+    const QString name = NotesName() + QStringLiteral(".orig") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+    const std::optional<platform::FolderItem> copy = InDocuments(name);
+    if (!copy) return std::nullopt;
+    if (!Taken(*copy)) {
+      // A copy that cannot be written here (a full disc, a folder that cannot be written)
+      // cannot be written under the next name either.
+      if (!copy->WriteAllAtomic(bytes)) return std::nullopt;
+      return copy;
+    }
+    const QFileInfo info(copy->Path());
+    if (!info.isSymLink() && info.isFile()) {
+      bool ok = false;
+      const QByteArray kept = copy->ReadAll(platform::ceilings::Notes, &ok);
+      if (ok && kept == bytes) return copy;  // this very original was kept before
+    }
+  }
+  return std::nullopt;
+}
+
+bool Notes::KeepOtherCopy(const platform::FolderItem& file) {
+  if (!file.Exists()) return true;  // gone, or a link to a file not made yet: nothing to lose
+  bool ok = false;
+  const QByteArray now = file.ReadAll(platform::ceilings::Notes, &ok);
+  if (!ok) return false;
+  if (diskBytes_ && now == *diskBytes_) return true;
+  const QString stem = NotesName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
+                           ? NotesName().chopped(4)
+                           : NotesName();
+  const QString when = platform::host().Now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+  for (int n = 1; n <= 99; ++n) {
+    const QString name = stem + QStringLiteral(" (other copy ") + when +
+                         (n == 1 ? QString() : QStringLiteral(" %1").arg(n)) + QStringLiteral(").txt");
+    const std::optional<platform::FolderItem> copy = InDocuments(name);
+    if (!copy) return false;
+    if (Taken(*copy)) continue;
+    if (!copy->WriteAllAtomic(now)) return false;
+    diskBytes_ = now;  // kept: a second save from this window makes no second copy
+    // Said before the save itself, so it claims nothing of that save.
+    platform::host().MsgBox(QStringLiteral("Your notes file\n") + file.AbsolutePath() +
+                            QStringLiteral("\nwas changed by another window or program after this window opened it. "
+                                           "So that nothing is lost, the text it held is kept in:\n") +
+                            copy->AbsolutePath());
+    return true;
+  }
+  return false;
 }
 
 void Notes::resizeEvent(QResizeEvent* e) {
@@ -188,10 +253,14 @@ void Notes::LoadNotes() {
   loadFailed_ = false;
   lossy_ = false;
   readAsGood_ = false;
+  readOnly_ = false;
+  diskBytes_.reset();
+  txaNotes->setReadOnly(false);
   const std::optional<platform::FolderItem> file = NotesFile();
   if (file && file->Exists()) {
     bool ok = false;
     const QByteArray bytes = file->ReadAll(platform::ceilings::Notes, &ok);
+    if (ok) diskBytes_ = bytes;
     const study::NotesText notes = study::DecodeNotes(bytes);
     // The backup is replaced only by a file that read as good, never by a damaged one.
     if (ok && !notes.damaged)
@@ -199,19 +268,25 @@ void Notes::LoadNotes() {
         // Replaced as a whole, so a failed copy leaves the last backup.
         file->CopyFileTo(*backup);
       }
-    bool keptOriginal = false;
     std::optional<platform::FolderItem> original;
-    if (ok && notes.damaged) {
-      // Text that is not UTF-8 is used as read, with replacement characters; its bytes are
-      // kept once where nothing rewrites them, so that a later save loses nothing.
-      original = OriginalFile();
-      keptOriginal = original && (original->Exists() || original->WriteAllAtomic(bytes));
-    }
-    if (!ok || (notes.damaged && !keptOriginal)) {
+    // Text that is not UTF-8 is used as read, with replacement characters; its bytes are
+    // kept where nothing rewrites them, so that a later save loses nothing.
+    if (ok && notes.damaged) original = KeepOriginal(bytes);
+    if (!ok) {
       loadFailed_ = true;
       platform::host().MsgBox(QStringLiteral("Your notes file could not be read:\n") + file->AbsolutePath() +
                               QStringLiteral("\n\nIt is kept as it is. What you type here will not be saved over it."));
-      if (ok) setNotesText(notes.text);
+    } else if (notes.damaged && !original) {
+      // Nothing may replace bytes that are kept nowhere else.
+      readOnly_ = true;
+      setNotesText(notes.text);
+      txaNotes->setReadOnly(true);
+      platform::host().MsgBox(QStringLiteral("Your notes file holds characters that are not UTF-8, and no copy of its "
+                                             "original bytes could be kept (the disc may be full, or its folder may "
+                                             "not be writable):\n") +
+                              file->AbsolutePath() +
+                              QStringLiteral("\n\nThe original was not kept, so the notes are shown read-only and "
+                                             "nothing is saved over the file."));
     } else if (notes.damaged) {
       setNotesText(notes.text);
       // Written again only once the student changes the notes.
@@ -238,11 +313,15 @@ void Notes::LoadNotes() {
 
 bool Notes::SaveNotes() {
   const std::optional<platform::FolderItem> file = NotesFile();
-  if (!file) return true;
+  if (!file || readOnly_) return true;
   // Notes left as they were read need no write: the file keeps its bytes.
   if (lossy_ && !txaNotes->document()->isModified()) return true;
   if (readAsGood_ && txaNotes->toPlainText() == loadedText_) return true;
-  return file->WriteAllAtomic(study::EncodeNotes(txaNotes->toPlainText()));
+  if (!KeepOtherCopy(*file)) return false;
+  const QByteArray bytes = study::EncodeNotes(txaNotes->toPlainText());
+  if (!file->WriteAllAtomic(bytes)) return false;
+  diskBytes_ = bytes;
+  return true;
 }
 
 bool Notes::Event_CancelClose(bool forced) {
@@ -296,7 +375,9 @@ void Notes::closeEvent(QCloseEvent* e) {
 }
 
 void Notes::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::RightButton) {
+  // Only the window's own background (the strip above the notes) has the edit pop-up: a
+  // press that a control let pass on (the notes text, the button) shows nothing.
+  if (e->button() == Qt::RightButton && !childAt(e->position().toPoint())) {
     PopUpEditMenu(e->globalPosition().toPoint());
     e->accept();
     return;

@@ -52,10 +52,18 @@ class Notes : public QWidget {
   bool LoadFailed() const { return loadFailed_; }
   bool Lossy() const { return lossy_; }
 
+  // Whether the notes are shown read-only (nothing is saved over the file).
+  bool ReadOnly() const { return readOnly_; }
+
+  // The notes file in the Documents folder; a link the student made there is followed
+  // wherever it leads, as the tracking file's is.
   static std::optional<platform::FolderItem> NotesFile();
   static std::optional<platform::FolderItem> BackupFile();
-  // The untouched bytes of a notes file that was not UTF-8: "<notes file>.orig", made once.
-  static std::optional<platform::FolderItem> OriginalFile();
+  // Keeps the untouched bytes of a notes file that is not UTF-8 beside it, once for each
+  // distinct original: "<notes file>.orig", else ".orig-2", ".orig-3" ..., the first name
+  // that is free; a name that holds other bytes, a folder or anything else is passed over.
+  // The copy that holds them, or nothing when none could be written.
+  static std::optional<platform::FolderItem> KeepOriginal(const QByteArray& bytes);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -65,12 +73,19 @@ class Notes : public QWidget {
  private:
   void PopUpEditMenu(const QPoint& globalPos);
   void setNotesText(const QString& text);
+  // Before a save: when the file changed on disc since this window read it (another
+  // window or program wrote it), its text is kept beside it and the student told where.
+  // False when it changed and could not be kept (nothing may then be written over it).
+  bool KeepOtherCopy(const platform::FolderItem& file);
 
   Pages& pages_;
   bool loadFailed_ = false;  // the file exists but could not be read
   bool lossy_ = false;       // the text area cannot hold the file's text exactly
   bool readAsGood_ = false;  // the file was there and read as it is shown
   QString loadedText_;       // the text as it was read
+  bool readOnly_ = false;    // not UTF-8 and no copy of it could be kept
+  // The file's bytes as this window last read or wrote them; nothing when it was missing.
+  std::optional<QByteArray> diskBytes_;
   bool closeWarned_ = false;
   bool closed_ = false;
   bool forcedClose_ = false;

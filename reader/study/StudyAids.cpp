@@ -71,15 +71,18 @@ void StudyAids::LoadKeyTerms() {
   if (file.Exists()) {
     bool ok = false;
     const QByteArray bytes = file.ReadAll(platform::ceilings::Definitions, &ok);
-    // One that is there but cannot be read, or holds no text, is told, and the glossary
-    // goes on without it.
-    if (ok && !platform::LooksLikeText(bytes)) ok = false;
-    if (!ok) platform::TellDamagedFile(file);
+    // One that is there but cannot be read is told, and the glossary goes on without it. A
+    // line that is no text (a NUL in it) is left out and told once; the others are used.
+    bool dropped = false;
+    const QByteArray lines = ok ? platform::WithoutDamagedLines(bytes, &dropped) : QByteArray();
+    if (!ok || dropped) platform::TellDamagedFile(file);
     if (ok) {
-      for (const QStringList& row : study::ParseDefinitions(platform::DecodeText(bytes, platform::Encoding::UTF8)))
+      for (const QStringList& row : study::ParseDefinitions(platform::DecodeText(lines, platform::Encoding::UTF8)))
         p.lbDefs->AddRow(row);
       s.KeyTermsLoadedFlag = true;
     }
+  } else if (file.IsNull()) {
+    platform::TellRefusedEntry(s.ProgramFolder.Child(s.BookFileName), QStringLiteral("defs.dat"));
   }
   if (s.GlossaryEnabled) s.GlossaryEnabled = s.KeyTermsLoadedFlag;
 }
@@ -92,16 +95,22 @@ void StudyAids::LoadChapterKeyTermListVLF() {
   if (s.ChapterList.size() <= 1) return;
   for (ListBox* list : p.lstKeyTermsA) list->clear();
   const int chapter = study::KeyTermChapter(s.ChapterList, p.FMPages, p.CurPage);
-  const platform::FolderItem file = BookFolderFile(study::KeyTermsFileName(chapter));
+  const QString name = study::KeyTermsFileName(chapter);
+  const platform::FolderItem file = BookFolderFile(name);
+  if (file.IsNull()) platform::TellRefusedEntry(s.ProgramFolder.Child(s.BookFileName), name);
   if (!file.Exists()) return;
   bool ok = false;
   const QByteArray bytes = file.ReadAll(platform::ceilings::KeyTerms, &ok);
-  if (!ok || !platform::LooksLikeText(bytes)) {
+  if (!ok) {
     platform::TellDamagedFile(file);
     return;
   }
+  // A line that is no text (a NUL in it) is left out and told once; the others are used.
+  bool dropped = false;
+  const QByteArray lines = platform::WithoutDamagedLines(bytes, &dropped);
+  if (dropped) platform::TellDamagedFile(file);
   const std::array<QStringList, 3> columns =
-      study::KeyTermColumns(platform::SplitLines(platform::DecodeText(bytes, platform::Encoding::MacRoman)));
+      study::KeyTermColumns(platform::SplitLines(platform::DecodeText(lines, platform::Encoding::MacRoman)));
   for (size_t i = 0; i < columns.size(); ++i) {
     p.lstKeyTermsA[i]->addItems(columns[i]);
     p.lstKeyTermsA[i]->setVisible(true);
@@ -249,6 +258,7 @@ void StudyAids::ReadAnnotationFile() {
   if (!study::IsUsableInstructorID(s.InstructorID)) return;
   const std::optional<platform::FolderItem> file =
       platform::SafeChild(AnnotationFolder(), s.InstructorID + QStringLiteral(".ann"));
+  if (!file) platform::TellRefusedEntry(AnnotationFolder(), s.InstructorID + QStringLiteral(".ann"));
   if (!file || !file->Exists()) return;
   bool ok = false;
   const QByteArray bytes = file->ReadAll(platform::ceilings::Annotations, &ok);

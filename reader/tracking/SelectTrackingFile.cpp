@@ -21,6 +21,7 @@
 #include "tracking/TrackingStore.h"
 #include "tracking/TrackingStudent.h"
 #include "web/HTTPSocket.h"
+#include "web/WebEdition.h"
 #include "window/Controls.h"
 #include "study/StudyAids.h"
 #include "window/Pages.h"
@@ -201,16 +202,17 @@ void SelectTrackingFile::ShowStudent(const QString& first, const QString& last, 
 void SelectTrackingFile::LoadLastUsedData() {
   Settings& s = settings();
   const tracking::Pointer pointer = tracking::ReadPointer();
-  platform::FolderItem item;
   if (pointer.present && !pointer.valid) {
-    // A pointer that is no longer a path: start again from no remembered file.
+    // A pointer that is no longer a path goes, and the routine ends here: the save switch,
+    // the labels and the activity identity stay as they were, so that OK writes the pointer
+    // again for the file in use and saving goes on.
     tracking::PointerFile().Delete();
     platform::host().MsgBox(
         QStringLiteral("A problem occurred with the temporary file that points to the last-used Tracking file. The "
                        "temporary file has been deleted and will be recreated when you select a Tracking file."));
-  } else {
-    item = tracking::LookUp(pointer.location);
+    return;
   }
+  const platform::FolderItem item = tracking::LookUp(pointer.location);
   DoEventsTwice();
   tracking::Student student;
   bool found = false;
@@ -278,7 +280,9 @@ void SelectTrackingFile::LoadGraphics() {
     picture = platform::PngImporter::OpenFromFile(file);
   } else if (file.Exists()) {
     picture = platform::PngImporter::OpenFromFile(file);
-  } else if (s.TempFolderWritable) {
+  } else if (s.TempFolderWritable && !(pages_ && pages_->web().StartingUp &&
+                                         pages_->web().GivenUp.contains(QStringLiteral("buttonbar.png")))) {
+    // (A strip the bulk download of this start gave up on is not awaited a second time.)
     DownloadWebFile(s.PageLoc, QStringLiteral("buttonbar.png"), file);
     picture = platform::PngImporter::OpenFromFile(file);
   }
@@ -479,6 +483,8 @@ void SelectTrackingFile::pbCreate_Action() {
         host.Beep();
         s.TrackingFilePath = path;
         ShowStudent(QString(), QString(), QString(), QString());
+        // As after Open: the dialog shows no student, and no earlier one stays behind.
+        tracking::SetActivityIdentity({});
       }
       s.TrackingChoiceFlag = false;
       s.TrackingSelectPending = true;

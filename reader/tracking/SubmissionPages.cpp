@@ -141,15 +141,17 @@ bool digits(const QString& s, int min, int max) {
   return true;
 }
 
-// A record date in month/day/year form with a real month and day; year is given in four
-// digits.
+// A record date exactly in the writer's form, month/day/two-digit year ("3/7/24"), with a
+// real month and day; year is given in four digits. A form the writer never makes (a
+// four-digit year, a day or month with a leading zero) came from elsewhere, an earlier
+// build's locale among them, where "07/03/2024" may be 7 March: it is not read.
 bool readDate(const QString& text, int* year, int* month, int* day) {
   const QStringList d = text.trimmed().split(QLatin1Char('/'));
-  if (d.size() != 3 || !digits(d[0], 1, 2) || !digits(d[1], 1, 2) || !(digits(d[2], 2, 2) || digits(d[2], 4, 4)))
-    return false;
+  if (d.size() != 3 || !digits(d[0], 1, 2) || !digits(d[1], 1, 2) || !digits(d[2], 2, 2)) return false;
+  if (d[0].startsWith(QLatin1Char('0')) || d[1].startsWith(QLatin1Char('0'))) return false;
   *month = d[0].toInt();
   *day = d[1].toInt();
-  *year = d[2].size() == 2 ? 2000 + d[2].toInt() : d[2].toInt();
+  *year = 2000 + d[2].toInt();
   return QDate(*year, *month, *day).isValid();
 }
 

@@ -60,11 +60,13 @@ void showMoveCancelled() {
 }
 
 // The save dialog for a copy or a move, asked again until the name ends in ".tk4";
-// "" when the student cancels.
+// "" when the student cancels. It asks no "replace?" question: what a chosen file that
+// exists means is decided after it (the tracking file itself cancels; another is replaced).
 QString chooseTarget(const platform::FolderItem& current) {
   for (;;) {
-    const QString choice = platform::host().SaveFileDialog(QString(), platform::DocumentsFolder().AbsolutePath(),
-                                                           current.Name(), fileFilter());
+    const QString choice =
+        platform::host().SaveFileDialog(QString(), platform::DocumentsFolder().AbsolutePath(), current.Name(),
+                                        fileFilter(), platform::ReplaceQuestion::DontAsk);
     if (choice.isEmpty()) return {};
     if (tracking::HasTk4Extension(choice)) return QFileInfo(choice).absoluteFilePath();
     platform::host().MsgBox(extensionMessage());

@@ -31,7 +31,9 @@ void TrackingStartup::CheckCurrentTrackFile() {
   if (item.IsNull() || !item.Exists()) return;
   DoEventsTwice();
   Trace(QStringLiteral("14c. About to Read New Tracking Fields."));
-  LoadStudentFromLastTrackingFile();
+  // The page loads' activity statements wait for the book's tracking data, here as after
+  // the Tracking Options dialog.
+  if (LoadStudentFromLastTrackingFile()) s.LastUsedDataLoaded = true;
   Trace(QStringLiteral("14d. Returned from Read New Tracking Fields."));
   MyMenuBar& menu = AppObject().MyMenu();
   const int n = s.FileMenuItemCount;

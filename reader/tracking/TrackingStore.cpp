@@ -28,11 +28,12 @@ bool decodeUtf8(const QByteArray& bytes, QString* text) {
 }
 
 // A deciphered tracking text never holds control characters or broken UTF-8; a file
-// deciphered under another key, or damaged, gives both at once.
+// deciphered under another key, or damaged, gives both at once. TAB, CR and LF are let
+// through: an earlier build wrote them in titles.
 bool looksLikeTrackingText(const QByteArray& bytes, QString* text) {
   if (!decodeUtf8(bytes, text)) return false;
   for (const QChar c : *text)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+    if (ClassOf(c) == TextChar::Control) return false;
   return true;
 }
 
@@ -186,6 +187,10 @@ QString TargetRefusal(const QString& path) {
   return {};
 }
 
+QString NoRememberedFileCause() {
+  return QStringLiteral("No tracking file is remembered; choose one in Tracking Options.");
+}
+
 QString NotSavedLine(const QString& cause) {
   return cause.isEmpty() ? QStringLiteral("Your data could not be saved.")
                          : QStringLiteral("Your data could not be saved. ") + cause;
@@ -198,8 +203,11 @@ AppendOutcome AppendTrackingRecord(const QString& path, const QString& record, Q
     if (cause) *cause = why;
     return outcome;
   };
-  // The pointer decides where a result goes; only a target that is no tracking file at all
-  // is refused, so that no other file is ever written over with results.
+  // The pointer decides where a result goes; with none (a lookup of no location is the
+  // program folder), there is no tracking file to name, only the way to choose one.
+  if (ReadPointer().location.isEmpty()) return fail(AppendOutcome::Refused, NoRememberedFileCause());
+  // Only a target that is no tracking file at all is refused, so that no other file is
+  // ever written over with results.
   const QString refusal = TargetRefusal(path);
   if (!refusal.isEmpty()) return fail(AppendOutcome::Refused, refusal);
   const QString shown = QDir::toNativeSeparators(path);

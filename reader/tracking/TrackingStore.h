@@ -88,16 +88,18 @@ void SetWriteCheck(WriteCheck check);  // nullptr puts back the file system's an
 
 enum class AppendOutcome { Saved, Refused, WriteFailed };
 // Appends one record to the tracking file at path (the one the pointer file names, whatever
-// TrackingFilePath says). Refused, with nothing written, only when path is no tracking file:
-// it does not exist, is a folder, its name does not end in "tk4" (any case, with or without
-// a dot before it), or it does not read as a tracking text of the whole form. An empty file
-// gets StudentHeader first. The file is read and written under its lock. Both failures
-// leave TrackingSaveFailed set and, when cause is given, put there why in a sentence for
-// the student.
+// TrackingFilePath says). Refused, with nothing written, when the pointer names no file, or
+// when path is no tracking file: it does not exist, is a folder, its name does not end in
+// "tk4" (any case, with or without a dot before it), or it does not read as a tracking text
+// of the whole form. An empty file gets StudentHeader first. The file is read and written
+// under its lock. Both failures leave TrackingSaveFailed set and, when cause is given, put
+// there why in a sentence for the student.
 AppendOutcome AppendTrackingRecord(const QString& path, const QString& record, QString* cause = nullptr);
 // Why path cannot take a result before it is read ("" when it is an existing file whose
 // name ends in "tk4").
 QString TargetRefusal(const QString& path);
+// The cause given when the pointer file is missing or names nothing.
+QString NoRememberedFileCause();
 // The line a result message shows in place of the saved line: "Your data could not be
 // saved." and the cause.
 QString NotSavedLine(const QString& cause);

@@ -28,22 +28,23 @@ void SetActivityIdentity(const Student& student) {
 
 }  // namespace tracking
 
-void LoadStudentFromLastTrackingFile() {
+bool LoadStudentFromLastTrackingFile() {
   using tracking::Trace;
   Settings& s = settings();
   Trace(QStringLiteral("15. ZRV-savedfolder.dat: ") + tracking::PointerFile().AbsolutePath());
   const QString location = tracking::ReadPointer().location;
   Trace(QStringLiteral("15a. decodedText: ") + location);
   const platform::FolderItem item = tracking::LookUp(location);
-  if (item.IsNull() || !item.Exists()) return;
+  if (item.IsNull() || !item.Exists()) return false;
   Trace(QStringLiteral("15b. Last used file string: ") + item.AbsolutePath());
   const QString text = ReadTrackingFile(QString(), item.AbsolutePath());
   const tracking::Student student = tracking::StudentOf(tracking::SplitFields(text));
   // The trace names what was read, not the student's results.
   Trace(QStringLiteral("15c. Raw data: %1 characters").arg(text.size()));
-  if (text.size() <= 5 || !text.contains(QLatin1Char('|'))) return;
+  if (text.size() <= 5 || !text.contains(QLatin1Char('|'))) return false;
   s.StudentSection = student.section;
   s.StudentID = student.id;
   s.StudentHeader = tracking::HeaderText(student);
   Trace(QStringLiteral("15d. Student Data: ") + s.StudentHeader);
+  return true;
 }

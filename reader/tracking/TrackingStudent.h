@@ -4,8 +4,9 @@
 #include "tracking/TrackingText.h"
 
 // Sets StudentHeader, StudentID and StudentSection from the header of the tracking file
-// the pointer file names; keeps them when that file gives no header.
-void LoadStudentFromLastTrackingFile();
+// the pointer file names; keeps them when that file gives no header. True when it found
+// tracking text there and took its header.
+bool LoadStudentFromLastTrackingFile();
 
 namespace tracking {
 

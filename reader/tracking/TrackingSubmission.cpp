@@ -357,13 +357,16 @@ void TrackingSubmission::closing() {
 }
 
 void TrackingSubmission::FormPosted(bool accepted, const QString& failure) {
-  if (AwaitingMarks.isEmpty() || markPath_.isEmpty()) return;
+  // A post that failed is told on every page that posts, whether or not it marks results;
+  // one the student cancelled has been told already.
   if (!accepted) {
+    if (cancel_) return;
     platform::host().MsgBox(QStringLiteral("The results were not sent: ") +
                             (failure.isEmpty() ? QStringLiteral("the service did not accept them") : failure) +
                             QStringLiteral(".") + kEOL + QStringLiteral("They stay unsent and can be submitted again."));
     return;
   }
+  if (AwaitingMarks.isEmpty() || markPath_.isEmpty()) return;
   // Read again: results recorded while the page was open stay, unmarked.
   const QString text = ReadTrackingFile(QString(), markPath_);
   if (text.trimmed().isEmpty()) return;

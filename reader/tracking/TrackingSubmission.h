@@ -29,7 +29,7 @@ class TrackingSubmission {
 
   // The page's form was posted; accepted when the service's reply was a success. Marks
   // the results the page carried (with the tracking system that marks them); a post that
-  // failed says so once, naming the failure.
+  // failed says so once, naming the failure, whatever page posted it (not after a cancel).
   void FormPosted(bool accepted, const QString& failure = QString());
   // The submission's Cancel: every wait ends at once (its request is aborted, the HTML
   // window closes), nothing more is sent and nothing is marked; once the wait has returned

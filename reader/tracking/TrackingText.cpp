@@ -40,10 +40,17 @@ QString RecordText(const Result& r) {
   return RecordTitle(r.title) + kBar + r.date + kBar + r.time + kBar + r.correct + kBar + r.possible + kBar + r.score + kBar;
 }
 
+TextChar ClassOf(QChar c) {
+  const char16_t u = c.unicode();
+  if (u == u'\t' || u == u'\r' || u == u'\n') return TextChar::Spacing;
+  if (u < 0x20 || u == 0x7f) return TextChar::Control;
+  return TextChar::Plain;
+}
+
 QString RecordTitle(const QString& title) {
   QString t = title;
   for (QChar& c : t)
-    if (c == kBar || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+    if (c == kBar || ClassOf(c) != TextChar::Plain) c = QLatin1Char(' ');
   return t;
 }
 

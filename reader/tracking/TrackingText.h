@@ -45,8 +45,15 @@ QList<Result> ResultsOf(const QStringList& fields);
 QString HeaderText(const Student& student);
 // The record of a result; its title goes in as RecordTitle makes it.
 QString RecordText(const Result& result);
-// A title as a record holds it: "|", CR and LF each become a blank, so that a title cannot
-// split its record or add one.
+// What a character is to a tracking text; the writer and the reader both ask this.
+enum class TextChar {
+  Plain,    // any character a record may hold
+  Spacing,  // TAB, CR or LF: an earlier build wrote them in titles, so a text may hold them
+  Control,  // NUL, the other characters below U+0020, and U+007F: a text that did not decipher
+};
+TextChar ClassOf(QChar c);
+// A title as a record holds it: "|" and every character that is not Plain become a blank,
+// so that a title can neither split its record nor make the file unreadable.
 QString RecordTitle(const QString& title);
 // The date and time every writer of results puts into a record, whatever the locale:
 // month/day/two-digit year ("3/15/24") and hours, minutes and AM or PM ("2:05 PM").

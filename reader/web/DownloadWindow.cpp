@@ -1,6 +1,7 @@
 #include "DownloadWindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/Wait.h"
 #include "web/FileFetch.h"
@@ -19,6 +21,7 @@
 
 int DownloadWindow::TransferTimeoutMs = 30000;
 int DownloadWindow::FileDeadlineMs = 300000;
+qint64 DownloadWindow::ListingMaxBytes = qint64(8) << 20;
 
 DownloadWindow::DownloadWindow(Pages& pages) : QWidget(nullptr, Qt::Window), pages_(pages) {
   // No WA_DeleteOnClose: a close during a transfer ends its wait, and the window is
@@ -87,26 +90,50 @@ void DownloadWindow::Event_Open() {
   stProgress->setText(QStringLiteral("Reading the list of files..."));
   // The listing is read once the window shows.
   QTimer::singleShot(0, this, [this] {
-    web::FetchLimits limits;
-    limits.timeoutMs = TransferTimeoutMs;
-    limits.deadlineMs = FileDeadlineMs;
-    limits.maxBytes = qint64(8) << 20;
-    limits.owner = this;
-    QPointer<DownloadWindow> self(this);
-    const web::TextReply reply =
-        web::FetchText(HTTPSocket1->manager(), QUrl(WorkingAddressList), limits, &stop_);
-    if (!self || ended_) return;
-    if (!reply.result.Ok()) {
-      // No listing: nothing of this kind arrives, and the pass is not complete.
-      if (!stop_) ++pages_.web().DownloadFailures;
+    QString page;
+    const ListingRead read = ReadListing(WorkingAddressList, &page);
+    if (read == ListingRead::Gone) return;
+    // No listing: nothing of this kind arrives, and the pass is not complete.
+    if (read == ListingRead::Failed) {
       endPass();
       return;
     }
-    ParseANDDownload(reply.body);
+    ParseANDDownload(page);
   });
 }
 
+DownloadWindow::ListingRead DownloadWindow::ReadListing(const QString& address, QString* page) {
+  WebEdition& web = pages_.web();
+  // A listing found damaged earlier in this pass is not read again; it stays a failure.
+  if (web.DamagedListings.contains(address)) {
+    ++web.DownloadFailures;
+    return ListingRead::Failed;
+  }
+  web::FetchLimits limits;
+  limits.timeoutMs = TransferTimeoutMs;
+  limits.deadlineMs = FileDeadlineMs;
+  limits.maxBytes = ListingMaxBytes;
+  limits.owner = this;
+  QPointer<DownloadWindow> self(this);
+  const web::TextReply reply = web::FetchText(HTTPSocket1->manager(), QUrl(address), limits, &stop_);
+  if (!self || ended_) return ListingRead::Gone;
+  if (reply.result.Ok()) {
+    *page = reply.body;
+    return ListingRead::Read;
+  }
+  if (stop_) return ListingRead::Failed;
+  ++web.DownloadFailures;
+  if (reply.result.outcome == web::Outcome::TooLarge) {
+    web.DamagedListings.insert(address);
+    platform::host().MsgBox(QStringLiteral("The file ") + address +
+                            QStringLiteral(" is damaged or could not be read, so it was not used."));
+    if (!self || ended_) return ListingRead::Gone;
+  }
+  return ListingRead::Failed;
+}
+
 void DownloadWindow::ParseANDDownload(const QString& page) {
+  WebEdition& web = pages_.web();
   FilterTypes.clear();
   if (!TypesField->text().isEmpty()) FilterTypes = TypesField->text().split(QLatin1Char(';'));
   const web::Listing top = web::ParseListing(page, AddressField->text(), FilterTypes);
@@ -114,29 +141,38 @@ void DownloadWindow::ParseANDDownload(const QString& page) {
     DownloadAddressList << a;
     DownloadAddressFolderList << 0;
   }
-  // Each sub-folder's listing in turn: its files go into the same-named sub-folder.
-  for (const QString& folder : top.folders) {
-    if (stop_) break;
-    DownloadFolderList << folder;
-    const int number = int(DownloadFolderList.size());
-    web::FetchLimits limits;
-    limits.timeoutMs = TransferTimeoutMs;
-    limits.deadlineMs = FileDeadlineMs;
-    limits.maxBytes = qint64(8) << 20;
-    limits.owner = this;
-    const QString address =
-        AddressField->text() + QString::fromUtf8(QUrl::toPercentEncoding(folder)) + QLatin1Char('/');
-    QPointer<DownloadWindow> self(this);
-    const web::TextReply reply = web::FetchText(HTTPSocket1->manager(), QUrl(address), limits, &stop_);
-    if (!self || ended_) return;
-    if (!reply.result.Ok()) {
-      if (!stop_) ++pages_.web().DownloadFailures;
+  // The sub-folders' listings, folders inside them too, down to MaxFolderDepth: the files
+  // of each go into the same-named folder of the content folder.
+  struct Folder {
+    QString path;     // below the content folder, "/" between names
+    QString address;  // its listing
+    int depth;
+  };
+  auto listingOf = [](const QString& parent, const QString& name) {
+    return parent + QString::fromUtf8(QUrl::toPercentEncoding(name)) + QLatin1Char('/');
+  };
+  QList<Folder> pending;
+  for (const QString& folder : top.folders) pending << Folder{folder, listingOf(AddressField->text(), folder), 1};
+  while (!pending.isEmpty() && !stop_) {
+    const Folder folder = pending.takeFirst();
+    // Too deep, or a name the content folder refuses: its files never come.
+    if (folder.depth > MaxFolderDepth || !platform::SafeSubPath(web.DownloadTargetFolder, folder.path)) {
+      ++web.DownloadFailures;
       continue;
     }
-    for (const QString& a : web::ParseListing(reply.body, address, FilterTypes).files) {
+    QString text;
+    const ListingRead read = ReadListing(folder.address, &text);
+    if (read == ListingRead::Gone) return;
+    if (read == ListingRead::Failed) continue;
+    DownloadFolderList << folder.path;
+    const int number = int(DownloadFolderList.size());
+    const web::Listing listing = web::ParseListing(text, folder.address, FilterTypes);
+    for (const QString& a : listing.files) {
       DownloadAddressList << a;
       DownloadAddressFolderList << number;
     }
+    for (const QString& sub : listing.folders)
+      pending << Folder{folder.path + QLatin1Char('/') + sub, listingOf(folder.address, sub), folder.depth + 1};
   }
   TotalBar->setRange(0, int(DownloadAddressList.size()));
   TotalBar->setValue(0);
@@ -168,16 +204,18 @@ void DownloadWindow::StartDownloads() {
 
     // Names from the server never lead outside the content folder.
     platform::FolderItem folder = web.DownloadTargetFolder;
+    const QString folderPath = folderNumber > 0 ? DownloadFolderList.value(folderNumber - 1) : QString();
     bool usable = true;
     if (folderNumber > 0) {
-      const auto sub = platform::SafeChild(folder, DownloadFolderList.value(folderNumber - 1));
+      const auto sub = platform::SafeSubPath(folder, folderPath);
       usable = sub.has_value();
       if (sub) {
         folder = *sub;
-        if (!folder.Exists()) usable = folder.CreateAsFolder();
+        if (!folder.Exists()) usable = QDir().mkpath(folder.Path());
       }
     }
-    const auto target = usable ? platform::SafeChild(folder, web::CacheName(address)) : std::nullopt;
+    const QString name = web::CacheName(address);
+    const auto target = usable ? platform::SafeChild(folder, name) : std::nullopt;
     if (!target) {
       ++web.DownloadFailures;
       IsDownloading = false;
@@ -210,6 +248,8 @@ void DownloadWindow::StartDownloads() {
       bytes_ += target->Length();
     } else if (!r.Abandoned()) {
       ++web.DownloadFailures;
+      // Given up for this start: start-up does not wait for it again.
+      web.GivenUp.insert(folderPath.isEmpty() ? name : folderPath + QLatin1Char('/') + name, web::StatusText(r));
     }
     TotalBar->setValue(RunNumber);
     showProgress(0);

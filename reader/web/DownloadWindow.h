@@ -1,7 +1,8 @@
 #pragma once
 // The download window of a web-served book ("HTTP Download"): reads the listing page of
 // the book's web location, fetches the files of the kinds asked for one after another
-// into the content folder (and the files of its sub-folders into same-named sub-folders),
+// into the content folder (and the files of its sub-folders, to MaxFolderDepth, into
+// same-named sub-folders),
 // and shows the file in hand, the whole list, the file count and the bytes. Cancel (or
 // closing the window) ends the pass; the files that arrived stay usable.
 
@@ -50,10 +51,18 @@ class DownloadWindow : public QWidget {
   // How long a listing or a file may go without data, and how long one may take in all.
   static int TransferTimeoutMs;
   static int FileDeadlineMs;
+  // A listing larger than this is damaged; folders deeper below the content folder than
+  // this are not followed (each counts as a failed file).
+  static qint64 ListingMaxBytes;
+  static constexpr int MaxFolderDepth = 8;
 
   // Fills the fields and reads the listing; the downloads follow on the event loop.
   void Event_Open();
   void ParseANDDownload(const QString& page);
+  // Reads one listing page. Failed counts a failed file; a listing over ListingMaxBytes is
+  // also told once and not read again in this pass. Gone: the window closed meanwhile.
+  enum class ListingRead { Read, Failed, Gone };
+  ListingRead ReadListing(const QString& address, QString* page);
   // One download step: the next file of the list, or the end of the pass.
   void StartDownloads();
   // Ends the pass: what arrived stays, the rest is left for later.

@@ -3,12 +3,17 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #include "app/App.h"
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/Wait.h"
+#include "web/WebEdition.h"
 #include "window/Pages.h"
 
 namespace web {
@@ -206,6 +211,30 @@ QUrl JoinedAddress(const QString& location, const QString& name) {
   return QUrl(location + name, QUrl::TolerantMode);
 }
 
+std::optional<QUrl> AddressInside(const QString& location, const QString& path, QString* why) {
+  auto refuse = [why](const QString& reason) -> std::optional<QUrl> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  const QUrl base(location, QUrl::TolerantMode);
+  const QUrl url = JoinedAddress(location, path);
+  if (!base.isValid() || base.isRelative() || !url.isValid() || url.scheme() != base.scheme() ||
+      url.authority() != base.authority())
+    return refuse(QStringLiteral("it does not form an address under ") + location);
+  // The server decodes the address: what it reads must be the same folders and name, none
+  // of them leading up or naming a folder of its own.
+  const QString basePath = base.path(QUrl::FullyDecoded);
+  const QString full = url.path(QUrl::FullyDecoded);
+  if (!full.startsWith(basePath)) return refuse(QStringLiteral("it leads outside ") + location);
+  const QStringList served = full.mid(basePath.size()).split(QLatin1Char('/'));
+  const QStringList asked = path.split(QLatin1Char('/'));
+  if (served.size() != asked.size()) return refuse(QStringLiteral("its address names other folders"));
+  for (const QString& segment : served)
+    if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+      return refuse(QStringLiteral("it leads outside ") + location);
+  return url;
+}
+
 }  // namespace web
 
 bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileName,
@@ -218,22 +247,35 @@ bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileN
   pages.HTTPTransferStatus.clear();
 
   const platform::FolderItem bookFolder = s.ProgramFolder.Child(s.BookFileName);
+  QString path = fileName;
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  // The name must stay inside the cache and its address inside the book's location.
   QString why;
-  const std::optional<platform::FolderItem> dest = platform::SafeChild(bookFolder, fileName, &why);
+  const std::optional<platform::FolderItem> dest = platform::SafeSubPath(bookFolder, path, &why);
+  const std::optional<QUrl> address = dest ? web::AddressInside(location, path, &why) : std::nullopt;
+  WebEdition& webEdition = pages.web();
   web::FetchResult r;
-  if (!dest) {
+  if (!dest || !address) {
     r.status = QStringLiteral("Refused file name: ") + why;
+  } else if (webEdition.StartingUp && webEdition.GivenUp.contains(path)) {
+    // The bulk download of this start gave this file up already: the start does not wait
+    // for it a second time.
+    r.status = webEdition.GivenUp.value(path);
   } else {
     // A stop asked for before this transfer began (every hotspot click asks for one) is
     // not meant for it.
     pages.StopWebDownload = false;
     pages.CurDownLoadFile = *dest;
+    if (path.contains(QLatin1Char('/'))) QDir().mkpath(QFileInfo(dest->Path()).absolutePath());
     // The reader window's wait (that window is never deleted while the program runs);
-    // StopWebDownload is its stop.
+    // StopWebDownload is its stop, its close ends the wait too.
     web::FetchLimits limits;
     limits.owner = &pages;
-    r = web::FetchFile(pages.HTTPSocket1->manager(), web::JoinedAddress(location, fileName), dest->Path(), limits,
-                       &pages.StopWebDownload);
+    if (webEdition.StartingUp) {
+      limits.deadlineMs = WebEdition::StartupFetchMs;
+      limits.timeoutMs = std::min(limits.timeoutMs, WebEdition::StartupFetchMs);
+    }
+    r = web::FetchFile(pages.HTTPSocket1->manager(), *address, dest->Path(), limits, &pages.StopWebDownload);
     pages.CurDownLoadFile = platform::FolderItem();
   }
   // Each fetch leaves its own outcome, read by its caller right after the call.

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 #include "platform/FolderItem.h"
 
@@ -80,13 +81,21 @@ QString StatusText(const FetchResult& r);
 // legal in an address is encoded, so names that already hold "%XX" stay as written.
 QUrl JoinedAddress(const QString& location, const QString& name);
 
+// The address of path (folders and a name joined by "/") under location, when what a
+// server reads from it is the same folders and name inside location: none of them "..",
+// ".", empty, or holding an encoded "/". Nothing (with why) otherwise.
+std::optional<QUrl> AddressInside(const QString& location, const QString& path, QString* why = nullptr);
+
 }  // namespace web
 
 // Fetches location + fileName into the book folder under fileName (the target item takes
 // no part in the transfer), when the temporary folder may be written. Sets WebFile and
 // HTTPTransferStatus; a failed SWF fetch sets SWFNotFound; any other failure is shown as
-// "Error during HTTP file transfer: …" unless report is false. fileName must be a bare
-// name. Returns whether the file arrived; a non-null reported tells whether a failure was
-// shown.
+// "Error during HTTP file transfer: …" unless report is false. fileName is a bare name or
+// a path below the book folder ("/" or "\" between folders, made as needed); it must stay
+// inside the cache, and its address inside location. While the program starts, a file the
+// bulk download gave up on is not fetched again, and any other fetch ends after
+// WebEdition::StartupFetchMs. Returns whether the file arrived; a non-null reported tells
+// whether a failure was shown.
 bool DownloadWebFile(Pages& pages, const QString& location, const QString& fileName,
                      const platform::FolderItem& target, bool report = true, bool* reported = nullptr);

@@ -1,17 +1,39 @@
 #include "Listing.h"
 
+#include <QSet>
 #include <QUrl>
 
 namespace web {
 
 namespace {
 QString withSlash(const QString& s) { return s.endsWith(QLatin1Char('/')) ? s : s + QLatin1Char('/'); }
+
+// A plain name (letters, digits, "-", "_", "~" and "." but no "." or ".." alone),
+// optionally ending in "/": it resolves to itself under the listed folder, in every form.
+bool plainName(const QString& link) {
+  const qsizetype end = link.endsWith(QLatin1Char('/')) ? link.size() - 1 : link.size();
+  if (end == 0) return false;
+  bool dotsOnly = true;
+  for (qsizetype i = 0; i < end; ++i) {
+    const char16_t c = link.at(i).unicode();
+    const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+                    c == u'_' || c == u'~' || c == u'.';
+    if (!ok) return false;
+    if (c != u'.') dotsOnly = false;
+  }
+  return !dotsOnly;
+}
 }  // namespace
 
 Listing ParseListing(const QString& page, const QString& baseAddress, const QStringList& kinds) {
   Listing out;
+  // A listing may name many thousands of files: each is looked up once in a set.
+  QSet<QString> files;
+  QSet<QString> folders;
   const QUrl base(withSlash(baseAddress));
   const QString basePath = base.path();
+  const QString baseAddressText = base.toString(QUrl::FullyEncoded);
+  const bool simpleBase = !base.hasQuery() && !base.hasFragment();
   const QString marker = QStringLiteral("<a HREF=");
   QStringList pieces;
   qsizetype at = page.indexOf(marker, 0, Qt::CaseInsensitive);
@@ -31,16 +53,25 @@ Listing ParseListing(const QString& page, const QString& baseAddress, const QStr
     link.remove(QLatin1Char('\''));
     link = link.trimmed();
     if (link.isEmpty() || link == QLatin1String("/") || link.contains(QLatin1Char('?'))) continue;
-    const QUrl resolved = base.resolved(QUrl(link, QUrl::TolerantMode));
-    // Only what lies inside the listed folder, on the same server.
-    if (resolved.scheme() != base.scheme() || resolved.authority() != base.authority()) continue;
-    const QString path = resolved.path();
-    if (!path.startsWith(basePath) || path.size() == basePath.size()) continue;
-    const QString rest = path.mid(basePath.size());
+    // Most links are plain names; the others are resolved as addresses.
+    const bool plain = simpleBase && plainName(link);
+    QUrl resolved;
+    QString rest = link;
+    if (!plain) {
+      resolved = base.resolved(QUrl(link, QUrl::TolerantMode));
+      // Only what lies inside the listed folder, on the same server.
+      if (resolved.scheme() != base.scheme() || resolved.authority() != base.authority()) continue;
+      const QString path = resolved.path();
+      if (!path.startsWith(basePath) || path.size() == basePath.size()) continue;
+      rest = path.mid(basePath.size());
+    }
     if (link.endsWith(QLatin1Char('/'))) {
       const QString folder = rest.left(rest.size() - 1);
-      if (!folder.isEmpty() && !folder.contains(QLatin1Char('/')) && !out.folders.contains(folder))
-        out.folders << folder;
+      if (folder.isEmpty() || folder == QLatin1String(".") || folder == QLatin1String("..") ||
+          folder.contains(QLatin1Char('/')) || folders.contains(folder))
+        continue;
+      folders.insert(folder);
+      out.folders << folder;
       continue;
     }
     if (rest.contains(QLatin1Char('/'))) continue;
@@ -49,8 +80,11 @@ Listing ParseListing(const QString& page, const QString& baseAddress, const QStr
     bool wanted = false;
     for (const QString& k : kinds)
       if (k.compare(kind, Qt::CaseInsensitive) == 0) wanted = true;
-    const QString address = resolved.toString(QUrl::FullyEncoded);
-    if (wanted && !out.files.contains(address)) out.files << address;
+    if (!wanted) continue;
+    const QString address = plain ? baseAddressText + link : resolved.toString(QUrl::FullyEncoded);
+    if (files.contains(address)) continue;
+    files.insert(address);
+    out.files << address;
   }
   return out;
 }

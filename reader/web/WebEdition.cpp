@@ -15,6 +15,8 @@
 #include "window/Pages.h"
 #include "window/Timer.h"
 
+int WebEdition::StartupFetchMs = 10000;
+
 WebEdition::WebEdition(Pages& pages) : pages_(pages) {}
 
 WebEdition::~WebEdition() {
@@ -181,6 +183,8 @@ void WebEdition::CheckWebFiles() {
   DownloadBaseAddress = s.PageLoc;
   DownloadFailures = 0;
   DownloadCancelled = false;
+  GivenUp.clear();
+  DamagedListings.clear();
   for (const char* kind : {"png", "dat", "qiz", "qz2", "ipv", "ips", "jpg", "htm"}) {
     DownloadFileKind = QString::fromLatin1(kind);
     DownloadInProgress = true;

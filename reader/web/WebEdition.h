@@ -3,7 +3,9 @@
 // and the status words its socket events leave, the web view window, the instructor
 // message window and the bulk download of a web-served book.
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include "web/FileFetch.h"
@@ -82,6 +84,15 @@ class WebEdition {
   // person cancelled it.
   int DownloadFailures = 0;
   bool DownloadCancelled = false;
+  // Book files the bulk download gave up on in this pass (their path below the content
+  // folder, with the status of the failure): not fetched again while the program starts.
+  QHash<QString, QString> GivenUp;
+  // Listing addresses found damaged in this pass: each is read once and told once.
+  QSet<QString> DamagedListings;
+  // True while the reader window's open event runs; every fetch of a book file then ends
+  // after StartupFetchMs.
+  bool StartingUp = false;
+  static int StartupFetchMs;
 
  private:
   Pages& pages_;

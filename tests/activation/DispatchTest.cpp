@@ -221,6 +221,12 @@ TEST_F(Dispatch, EachTypeCodeStandsInOneRowAndTheCaseOfTheCodeIsFree) {
   Click(QStringLiteral("Read this.MSG"));
   Click(QStringLiteral("Read this.msg"));
   EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Read this"), QStringLiteral("Read this")}));
+
+  // A message of a megabyte shows its first 4000 characters and "…".
+  h().messages.clear();
+  Click(QString(1 << 20, QLatin1Char('m')) + QStringLiteral(".msg"));
+  ASSERT_EQ(Texts().size(), 1);
+  EXPECT_EQ(Texts()[0], QString(4000, QLatin1Char('m')) + QChar(0x2026));
 }
 
 TEST_F(Dispatch, GatesIgnoreTheReleaseWithoutTouchingTheHotspot) {

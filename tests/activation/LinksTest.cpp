@@ -123,6 +123,8 @@ TEST_F(Links, BookPagesOpenInTheWebViewOrTheBrowserForAVideoSite) {
 TEST_F(Links, LocalQuizPagesGoToTheirBuilders) {
   WriteBookFile(QStringLiteral("Lab1.htm"));
   WriteBookFile(QStringLiteral("Lab1-StartMe.htm"));
+  // The program's support folder, which the prepared quiz page goes into.
+  QDir(settings().ProgramFolder.Path()).mkpath(QStringLiteral("pbrowser"));
   settings().SaveResultsAsHTML = true;
   Click(QStringLiteral("Lab1-StartMe.htm.web"));
   settings().SaveResultsAsHTML = false;

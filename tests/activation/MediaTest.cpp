@@ -51,6 +51,25 @@ TEST_F(Media, AnInPlaceVideoCoversItsBoxWithAMarginAtEveryZoom) {
   EXPECT_EQ(Activities().size(), 4);
 }
 
+TEST_F(Media, AnInPlaceLinkFileNamingAnAccentedVideoPlaysThatFileInEitherEncoding) {
+  WriteBookFile(QStringLiteral("riv\u00E9.avi"));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } forms[] = {
+      {"UTF-8, as the reader writes it", "IPV|100|50|320|240|riv\xC3\xA9.avi|\n"},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBFIPV|100|50|320|240|riv\xC3\xA9.avi|\r\n"},
+      {"Mac Roman, as older books hold it", "IPV|100|50|320|240|riv\x8E.avi|\r\n"},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    WriteBookFile(QStringLiteral("box.ipv"), f.bytes);
+    movie.clear();
+    Click(QStringLiteral("box.ipv"));
+    EXPECT_EQ(movie, BookPath(QStringLiteral("riv\u00E9.avi")));
+  }
+}
+
 TEST_F(Media, AFloatingVideoPrefersTheHardDiskCopyAndMakesItOnce) {
   WriteBookFile(QStringLiteral("clip.mp4"));
   settings().PlayVideoExternal = true;

@@ -54,6 +54,44 @@ TEST_F(AuthoringWritesOnlyEdits, SwitchingTheModeOnAndOffWritesNothing) {
   EXPECT_TRUE(Texts().isEmpty()) << Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(AuthoringWritesOnlyEdits, EveryEncodingOfAPageFileStaysByteForByteAndShowsAsStored) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString link;  // the second record's link as the hot list shows it
+  } cases[] = {
+      {"UTF-8 with a byte order mark",
+       QByteArray("\xEF\xBB\xBFHOT|10|10|50|20|12.pag||\r\nHOT|60|60|50|20|Caf\xC3\xA9 au lait.msg||\r\n"),
+       QStringLiteral("Caf\u00E9 au lait.msg")},
+      {"UTF-8 name", QByteArray("HOT|10|10|50|20|12.pag||\r\nHOT|60|60|50|20|riv\xC3\xA9.ipv||\r\n"),
+       QStringLiteral("riv\u00E9.ipv")},
+      {"Mac Roman", QByteArray("HOT|10|10|50|20|12.pag||\nHOT|60|60|50|20|riv\x8E.ipv||\n"),
+       QStringLiteral("riv\u00E9.ipv")},
+  };
+  book.WriteBookFile(QStringLiteral("page10.pag"), Png(QSize(600, 800)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    book.WriteBookFile(QStringLiteral("page9.dat"), c.bytes);
+    const QByteArray bookBefore = BookBytes();
+    for (int round = 0; round < 2; ++round) {
+      p().CurPage = 9;
+      p().authoring().SwitchbtnProcess();
+      ASSERT_TRUE(settings().AuthoringMode);
+      // What the list shows is what the file holds.
+      ASSERT_GE(list().lbHot->ListCount(), 2);
+      EXPECT_EQ(list().lbHot->Cell(1, 6), c.link);
+      // A page turn there and back writes nothing either.
+      p().display().GoToNextPage();
+      p().display().GoToPrevPage();
+      p().authoring().SwitchbtnProcess();
+      ASSERT_FALSE(settings().AuthoringMode);
+      EXPECT_EQ(ReadBookFile(QStringLiteral("page9.dat")), c.bytes) << "round " << round;
+    }
+    EXPECT_EQ(BookBytes(), bookBefore);
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(QLatin1Char('\n')).toStdString();
+  }
+}
+
 TEST_F(AuthoringWritesOnlyEdits, OneEditedRecordChangesThatRecordAlone) {
   p().CurPage = 9;
   p().authoring().SwitchbtnProcess();

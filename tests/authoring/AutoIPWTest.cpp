@@ -98,4 +98,25 @@ TEST_F(AutoIPWRun, EveryMatchingPageGetsOneBoxAndASecondRunAddsNothing) {
   EXPECT_EQ(ReadBookFile("page12.dat"), QByteArray("IPVB|25|25|780|980|HTML\\page12.htm|AutoIPW|\r\n"));
 }
 
+TEST_F(AutoIPWRun, ARunOverPagesThatHoldTheirBoxesAlreadyWritesNothingInAnyEncoding) {
+  const QString folder = QStringLiteral("Le\u00E7ons");
+  for (const char* f : {"page3.htm", "page12.htm"})
+    book.WriteBookFile(QString::fromLatin1(f), "<html></html>", QStringLiteral("Book/") + folder);
+  // The boxes as stored: UTF-8 with a byte order mark, and UTF-8 with LF line ends.
+  const QByteArray page3("\xEF\xBB\xBFIPVB|25|25|780|980|Le\xC3\xA7ons\\page3.htm|AutoIPW|\r\n");
+  const QByteArray page12("HOT|1|1|5|5|3.pag||\nIPVB|25|25|780|980|Le\xC3\xA7ons\\page12.htm|AutoIPW|\n");
+  book.WriteBookFile(QStringLiteral("page3.dat"), page3);
+  book.WriteBookFile(QStringLiteral("page12.dat"), page12);
+  AutoIPW tool(p());
+  host.host.openFileAnswers = {BookPath(folder + QStringLiteral("/page3.htm"))};
+  tool.pbSelectFirstPage_Action();
+  host.host.messages.clear();
+  tool.pbAutoAdd_Action();
+  EXPECT_EQ(tool.AddedRows, 0);
+  EXPECT_EQ(ReadBookFile("page3.dat"), page3);
+  EXPECT_EQ(ReadBookFile("page12.dat"), page12);
+  EXPECT_EQ(Texts(), QStringList{"All HTML page files have been added to the matching pages of this project.\n"
+                                        "Exit HotLink mode to preview."});
+}
+
 }  // namespace

@@ -120,6 +120,29 @@ TEST(BookSettingsRewrite, ChaptersAreMatchedByTheirWholeKey) {
   EXPECT_EQ(t3, QStringLiteral("\r\nChap10|Intro|1\r\nTITLE|x"));
 }
 
+TEST(BookSettingsRewrite, TheFileKeepsItsFormLineEndsAndAMissingFinalOneAlike) {
+  // A new chapter after an anchor that is the last line: the anchor gets the file's line
+  // end, and the new last record has none, as the last record had none before.
+  BookSettingsEdit e = Unchanged();
+  e.chapters = {{true, "9", "Plates"}};
+  const struct {
+    const char* name;
+    QString text;
+    QString expected;
+  } cases[] = {
+      {"CR LF, no final line end", QStringLiteral("TITLE|x\r\nFMPages|2\r\nLastKeyTermChapter|0"),
+       QStringLiteral("TITLE|x\r\nFMPages|2\r\nLastKeyTermChapter|0\r\nChap1|Plates|9")},
+      {"LF, no final line end", QStringLiteral("TITLE|x\nFMPages|2\nLastKeyTermChapter|0"),
+       QStringLiteral("TITLE|x\nFMPages|2\nLastKeyTermChapter|0\nChap1|Plates|9")},
+      {"LF with a final one", QStringLiteral("TITLE|x\nLastKeyTermChapter|0\nFMPages|2\n"),
+       QStringLiteral("TITLE|x\nLastKeyTermChapter|0\nChap1|Plates|9\nFMPages|2\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RewriteBookSettings(c.text, e).text, c.expected);
+  }
+}
+
 TEST(BookSettingsRewrite, FirstPagesStayWithinTheBook) {
   const struct {
     const char* cell;

@@ -1,6 +1,9 @@
 // The book settings in the hot-list window: loaded from the book file, edited, written
 // back and read again by the reader; a failed or unsafe rewrite leaves the book as it was.
 
+#include <QApplication>
+#include <QTest>
+
 #include "AuthoringFixture.h"
 #include "menus/MyMenuBar.h"
 
@@ -147,6 +150,54 @@ TEST_F(BookSettingsWindow, ABookWithoutALastPageBoundsNothing) {
   EXPECT_EQ(BookText(), QStringLiteral("TITLE|x\r\nFMPages|15\r\nOpenToPage|3\r\nCHAP1|Intro|40\r\n"));
   EXPECT_EQ(w.efFMPages->text(), QStringLiteral("15"));
   EXPECT_EQ(w.efLastPageDup->text(), QStringLiteral("10"));
+}
+
+TEST_F(BookSettingsWindow, TabAndReturnMoveTheFocusAsTheFieldsSayAndNoWriteBackMovesIt) {
+  HotList& w = list();
+  w.efDefaultPage->setText(QStringLiteral("14"));
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  // Real key presses, each to the control that has the keyboard focus.
+  auto press = [](Qt::Key key, const QString& text = QString()) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    if (text.isEmpty())
+      QTest::keyClick(focus, key);
+    else
+      QTest::keyClicks(focus, text);
+  };
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+    SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Return");
+    w.efFMPages->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), w.efFMPages);
+    // From "Front Matter Pages:" to the end of the default page: what is typed adds to it.
+    press(key);
+    ASSERT_EQ(QApplication::focusWidget(), w.efDefaultPage);
+    EXPECT_FALSE(w.efDefaultPage->hasSelectedText());
+    EXPECT_EQ(w.efDefaultPage->cursorPosition(), 2);
+    press(Qt::Key_unknown, QStringLiteral("5"));
+    EXPECT_EQ(w.efDefaultPage->text(), QStringLiteral("145"));
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(w.efDefaultPage->text(), QStringLiteral("14"));
+    // From "Default Page:" to the button, through the write-back of leaving the field.
+    press(key);
+    EXPECT_EQ(QApplication::focusWidget(), w.pbReset);
+    EXPECT_TRUE(BookText().contains(QStringLiteral("\r\nOpenToPage|14\r\n")));
+    // A Space there presses that button and leaves the bookmarks as they were.
+    press(Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), w.pbReset);
+    EXPECT_EQ(chapters().item(1, 3)->text(), QStringLiteral("Chapter 2"));
+    EXPECT_TRUE(w.cbAllowBookMarks->isChecked());
+    EXPECT_TRUE(BookText().contains(QStringLiteral("\r\nAllowBookMarks|True\r\n")));
+    EXPECT_TRUE(settings().AllowBookmarks);
+  }
+  // A reload keeps the focus on its button too.
+  w.pbRevert->setFocus(Qt::MouseFocusReason);
+  press(Qt::Key_Space);
+  EXPECT_EQ(QApplication::focusWidget(), w.pbRevert);
+  EXPECT_TRUE(w.cbAllowBookMarks->isChecked());
+  EXPECT_TRUE(host.host.messages.isEmpty());
 }
 
 TEST_F(BookSettingsWindow, TheChapterTableAndTheFieldsTakeOnlyTheirKeys) {

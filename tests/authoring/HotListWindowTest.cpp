@@ -2,6 +2,8 @@
 // moving; in-place box rows and their link files; the answers shown in the page's fields;
 // the drawing-state reset; the window's size and the authoring-mode switch.
 
+#include <QWindow>
+
 #include "AuthoringFixture.h"
 #include "authoring/InPlaceLinks.h"
 #include "display/PageDisplay.h"
@@ -257,6 +259,32 @@ TEST_F(HotListWindow, AnEditSavedOnLeavingTheModeShowsOnThePage) {
   EXPECT_TRUE(ReadBookFile("page4.dat").startsWith("HOT|40|10|50|20|12.pag||\r\n"));
   EXPECT_EQ(p().HotSpot[0]->Tag, QStringLiteral("12.pag"));
   EXPECT_EQ(WindowLeft(p().HotSpot[0]), 40 * s.ZoomFactor + p().LeftOffset);
+}
+
+TEST_F(HotListWindow, TheWindowManagersCloseIsRefusedWhileTheModeIsOn) {
+  Settings& s = settings();
+  s.LoadDATFlag = true;
+  s.AuthoringMode = false;
+  p().authoring().CloseHotList();
+  p().LastPage = 20;
+  book.WriteBookFile(QStringLiteral("page4.pag"), Png(QSize(300, 400)));
+  p().authoring().SwitchbtnProcess();
+  ASSERT_TRUE(s.AuthoringMode);
+  HotList& w = list();
+  ASSERT_TRUE(w.isVisible());
+  rows().SetCell(0, 2, QStringLiteral("40"));
+  // Closed as the window manager closes it (its close box, Alt+F4): it stays, with the rows.
+  ASSERT_NE(w.windowHandle(), nullptr);
+  EXPECT_FALSE(w.windowHandle()->close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(s.AuthoringMode);
+  EXPECT_EQ(&list(), &w);
+  EXPECT_EQ(rows().Cell(0, 2), QStringLiteral("40"));
+  EXPECT_TRUE(host.host.messages.isEmpty());
+  // Leaving the mode still closes it, saving the page.
+  p().authoring().SwitchbtnProcess();
+  EXPECT_FALSE(p().authoring().HotListExists());
+  EXPECT_TRUE(ReadBookFile("page4.dat").startsWith("HOT|40|10|50|20|12.pag||\r\n"));
 }
 
 }  // namespace

@@ -9,19 +9,23 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "DamagedFixture.h"
+#include "LoopbackServer.h"
 #include "app/AuthoringHandOff.h"
 #include "app/BookStartup.h"
 #include "app/LaunchOptions.h"
 #include "app/ScrambledText.h"
 #include "display/PageDisplay.h"
+#include "hotspots/HotspotActions.h"
 #include "hotspots/HotspotLoader.h"
 #include "media/InPageMedia.h"
 #include "platform/DamagedFiles.h"
 #include "platform/FileCeilings.h"
 #include "platform/Volume.h"
 #include "quizzes/BankFiles.h"
+#include "quizzes/LocalHtmlPages.h"
 #include "quizzes/QuizLaunchers.h"
 #include "study/StudyAids.h"
 #include "study/StudyFormats.h"
@@ -49,7 +53,22 @@ struct Kind {
   QString kindText;        // for Outcome::KindText
   bool consumed = false;   // the file is meant for one start and goes once read
   QString mayChange;       // a file the program keeps from this one (a backup of what read as good)
+  QList<Damage> only;      // the damages this kind is tried with; all when empty
 };
+
+// The process's resident and peak resident size in kB, from the kernel's status; the peak
+// can be started again from now (false where the kernel does not let it).
+qint64 StatusKB(const char* field) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+  return 0;
+}
+bool RestartPeak() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  return f.open(QIODevice::WriteOnly) && f.write("5") == 1 && f.flush();
+}
 
 qint64 PeakMegabytes() {
   struct rusage usage;
@@ -62,12 +81,26 @@ const QString kGoodConfig = QStringLiteral(
     "TITLE|Geology\r\nTITLEID|GEO\r\nLASTPAGE|12\r\nFMPAGES|0\r\nCHAP1|Rocks|1\r\nTRACKING|TRUE\r\n"
     "SHOWNOTES|TRUE\r\nADVANCEDCHAPTERS|Chapter openings#1|Minerals#5\r\n");
 
+// A PNG whose header declares 60000 × 60000 pixels.
+const char kHugePng[] =
+    "89504E470D0A1A0A0000000D49484452 0000EA600000EA6008060000 0080D27542"
+    "0000000C4944415478 9C6360A00C0000004000 01B7347CEF 0000000049454E44AE426082";
+
 class DamagedFilesTest : public DamagedFixture {
  protected:
   QString prefs(const QString& name) const { return platform::PreferencesFolder().Path() + QLatin1Char('/') + name; }
   QString docs(const QString& name) const { return platform::DocumentsFolder().Path() + QLatin1Char('/') + name; }
   QString bookFile(const QString& name) const { return book.path() + QStringLiteral("/Book/") + name; }
   QString program(const QString& name) const { return book.path() + QLatin1Char('/') + name; }
+
+  // A release on a hotspot label carrying link, as a reader's click gives it.
+  void click(const QString& link) {
+    StaticTextTag* e = p().HotSpot[0];
+    SetWindowBounds(e, 100, WindowTop(p().buttonbar) + p().buttonbar->height() + 60, 80, 20);
+    e->Tag = link;
+    e->setEnabled(true);
+    p().activation().HotSpot_MouseUp(0, 5, 5);
+  }
 
   static Outcome toldBut(Damage d, std::initializer_list<Damage> harmless) {
     for (Damage h : harmless)
@@ -255,13 +288,70 @@ class DamagedFilesTest : public DamagedFixture {
                     p().inPageMedia().AutoPlayIPV(QStringLiteral("10|10|100|80|clip.mp4|"));
                   },
                   [](Damage d) { return d == Damage::Cut ? Outcome::Either : Outcome::Told; }});
+    // The readers of book files that a ceiling bounds: tried where the ceiling shows.
+    const QList<Damage> unreadable{Damage::Fifo, Damage::OverCeiling, Damage::OneOver};
+    kinds.append({"speak file", [this] { return bookFile(QStringLiteral("page3.spk")); },
+                  [] { return QByteArray("Rocks of page three.\r\n"); }, ceil::SpeakText,
+                  [this] {
+                    p().CurPage = 3;
+                    p().display().PositionNavToolBar();
+                  },
+                  [](Damage) { return Outcome::Told; }, QString(), false, QString(), unreadable});
+    kinds.append({"in-place web list", [this] { return bookFile(QStringLiteral("box.ipw")); },
+                  [] { return QByteArray("IPW|10|10|100|80|about.htm|\r\n"); }, ceil::HotspotFile,
+                  [this] {
+                    p().curPagename = QStringLiteral("box.ipw");
+                    p().inPageMedia().DisplayIPW();
+                  },
+                  [](Damage) { return Outcome::Told; }, QString(), false, QString(), unreadable});
+    kinds.append({"in-place video list", [this] { return bookFile(QStringLiteral("box.ipv")); },
+                  [] { return QByteArray("IPV|10|10|100|80|clip.mp4|\r\n"); }, ceil::HotspotFile,
+                  [this] { click(QStringLiteral("box.ipv")); }, [](Damage) { return Outcome::Told; }, QString(),
+                  false, QString(), unreadable});
+    kinds.append({"bulk hotspot file", [this] { return bookFile(QStringLiteral("Book.dtx")); },
+                  [] { return QByteArray("page3.dat\r\nHOT|1|2|3|4|a.pag||\r\n"); }, ceil::BulkHotspotFile,
+                  [this] {
+                    p().BulkDAT = true;
+                    p().BulkDATFile = platform::FolderItem(bookFile(QStringLiteral("Book.dtx")));
+                    p().CurPage = 3;
+                    p().hotspots().LoadPageHotSpots();
+                    p().inPageMedia().LoadFlashMedia();
+                  },
+                  [](Damage) { return Outcome::Told; }, QString(), false, QString(),
+                  {Damage::Fifo, Damage::Random, Damage::OverCeiling, Damage::OneOver}});
+    kinds.append({"local page", [this] { return bookFile(QStringLiteral("about.htm")); },
+                  [] { return QByteArray("<html><body>About</body></html>\n"); }, ceil::LocalPage,
+                  [this] { click(QStringLiteral("about.htm")); }, [](Damage) { return Outcome::Told; }, QString(),
+                  false, QString(), unreadable});
+    kinds.append({"local quiz page", [this] { return bookFile(QStringLiteral("u3-QuizMe.htm")); },
+                  [] { return QByteArray("<html><body>Quiz</body></html>\n"); }, ceil::LocalPage,
+                  [this] {
+                    quizzes::ReadPageText(platform::FolderItem(bookFile(QStringLiteral("u3-QuizMe.htm"))));
+                  },
+                  [](Damage) { return Outcome::Told; }, QString(), false, QString(), unreadable});
+    kinds.append({"activity file", [this] { return bookFile(QStringLiteral("anim.kts")); },
+                  [] { return QByteArray("activity x|pic1.BMP|loop.wav|"); }, ceil::ActivityFile,
+                  [this, &s] {
+                    // A web-served book whose Flash file the server lacks reads the activity
+                    // file in its cache for the media it names.
+                    LoopbackServer server;
+                    s.PageLoc = server.Url(QStringLiteral("/book/"));
+                    s.TempFolderWritable = true;
+                    click(QStringLiteral("anim.kts"));
+                    s.PageLoc = QStringLiteral("Local");
+                  },
+                  [](Damage) { return Outcome::Told; }, QString(), false, QString(), unreadable});
+    kinds.append({"picture link", [this] { return bookFile(QStringLiteral("rock.png")); },
+                  [] { return QByteArray::fromHex(kHugePng).left(8); }, ceil::Picture,
+                  [this] { click(QStringLiteral("rock.png.img")); }, [](Damage) { return Outcome::Told; }, QString(),
+                  false, QString(), unreadable});
     return kinds;
   }
 };
 
 TEST_F(DamagedFilesTest, EachFileKindAndDamageEndsAtOnceWithItsMessageOrHarmlessly) {
   const QList<Damage> damages{Damage::Fifo, Damage::Folder, Damage::Empty, Damage::Cut, Damage::Random,
-                              Damage::OverCeiling};
+                              Damage::OverCeiling, Damage::OneOver};
   int rows = 0, told = 0, kindTexts = 0, harmless = 0;
   // The first text window of a process loads its fonts; that is no part of any row.
   settings().ShowNotes = true;
@@ -269,7 +359,7 @@ TEST_F(DamagedFilesTest, EachFileKindAndDamageEndsAtOnceWithItsMessageOrHarmless
   p().study().CloseNotesWindow();
   QFile::remove(docs(QStringLiteral("GEO-Notes.txt")));
   for (const Kind& kind : Kinds()) {
-    for (const Damage d : damages) {
+    for (const Damage d : kind.only.isEmpty() ? damages : kind.only) {
       SCOPED_TRACE(std::string(kind.name) + " / " + DamageName(d));
       // A fresh reader over a whole book, then this one file damaged.
       if (Notes* n = OpenNotesWindow()) n->CloseForShutdown();
@@ -283,13 +373,19 @@ TEST_F(DamagedFilesTest, EachFileKindAndDamageEndsAtOnceWithItsMessageOrHarmless
       const QMap<QString, QByteArray> before = Snapshot();
       h().messages.clear();
 
+      const bool peakRestarted = RestartPeak();
+      const qint64 residentBefore = StatusKB("VmRSS:");
       QElapsedTimer clock;
       clock.start();
       kind.entry();
       const qint64 ms = clock.elapsed();
       // A hang, not a speed: on an idle machine a FIFO or a folder ends within 3 ms and a file
       // past its ceiling within 50 ms (its size is looked at, not its bytes).
-      EXPECT_LT(ms, d == Damage::OverCeiling ? 5000 : 1000);
+      const bool overCeiling = d == Damage::OverCeiling || d == Damage::OneOver;
+      EXPECT_LT(ms, overCeiling ? 5000 : 1000);
+      // Nothing past a ceiling is read into memory.
+      const qint64 grownMB = (StatusKB("VmHWM:") - residentBefore) / 1024;
+      if (overCeiling && peakRestarted) EXPECT_LT(grownMB, 48) << "peak grew by " << grownMB << " MB";
 
       const Outcome expected = kind.outcome(d);
       const QString toldText = platform::DamagedFileText(platform::FolderItem(path));
@@ -385,6 +481,135 @@ TEST_F(DamagedFilesTest, NumbersOutOfRangeAreBoundedAndAnIdWithANulIsTold) {
   ASSERT_GE(h().messages.size(), 1);
   EXPECT_EQ(h().messages[0].text, platform::DamagedFileText(platform::FolderItem(program(QStringLiteral("Book.vlf")))));
   EXPECT_EQ(h().messages.last().text, kConfigMessage);
+}
+
+TEST_F(DamagedFilesTest, AConfigurationWithoutAFinalLineEndOpensTheBook) {
+  const struct {
+    const char* name;
+    QString text;
+  } forms[] = {
+      {"CR LF", QStringLiteral("TITLE|Geology\r\nTITLEID|GEO\r\nLASTPAGE|12\r\nFMPAGES|0")},
+      {"LF", QStringLiteral("TITLE|Geology\nTITLEID|GEO\nLASTPAGE|12\nFMPAGES|0")},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    if (Notes* n = OpenNotesWindow()) n->CloseForShutdown();
+    pages.reset();
+    AppObject().settings = Settings();
+    SetUp();
+    book.WriteTitles();
+    book.WriteConfig(f.text);
+    h().messages.clear();
+    p().startup().Event_Open();
+    for (const auto& m : h().messages) EXPECT_NE(m.text, kConfigMessage);
+    EXPECT_TRUE(settings().ConfigUsable);
+    EXPECT_EQ(p().LastPage, 12);
+    EXPECT_EQ(settings().TitleID, QStringLiteral("GEO"));
+  }
+}
+
+TEST_F(DamagedFilesTest, ANulDropsItsLineOnlyAndIsToldOnce) {
+  Settings& s = settings();
+  const QString told = QStringLiteral(" is damaged or could not be read, so it was not used.");
+  const auto toldOf = [&](const QString& path) {
+    int n = 0;
+    for (const auto& m : h().messages) n += m.text == platform::DamagedFileText(platform::FolderItem(path));
+    return n;
+  };
+  // The glossary: the other definitions stay.
+  const QString defs = bookFile(QStringLiteral("defs.dat"));
+  WriteFile(defs, QByteArray("1|Cell|The unit\0 of life.|12|\r\n2|Rock|Stone.|3|\r\n", 44));
+  h().messages.clear();
+  p().study().LoadKeyTerms();
+  p().study().LoadKeyTerms();
+  EXPECT_EQ(toldOf(defs), 1);
+  ASSERT_EQ(p().lbDefs->ListCount(), 1);
+  EXPECT_EQ(p().lbDefs->Cell(0, 0), QStringLiteral("Rock"));
+
+  // A page's hotspot file: the other records are placed.
+  const QString page = bookFile(QStringLiteral("page3.dat"));
+  WriteFile(page, QByteArray("HOT|1|2|3|4|a\0.pag||\r\nHOT|286|681|196|26|u2.qz2||\r\nKEY|5|5|5|5|k||\r\n", 67));
+  h().messages.clear();
+  p().CurPage = 3;
+  p().hotspots().LoadPageHotSpots();
+  p().hotspots().LoadPageHotSpots();
+  EXPECT_EQ(toldOf(page), 1);
+  ASSERT_EQ(p().lbDat.ListCount(), 2);
+  EXPECT_EQ(p().lbDat.Cell(0, 5), QStringLiteral("u2.qz2"));
+  EXPECT_EQ(p().lbDat.Cell(1, 0), QStringLiteral("KEY"));
+
+  // A chapter's key terms: the other terms are listed.
+  const QString terms = bookFile(QStringLiteral("ch01terms.dat"));
+  WriteFile(terms, QByteArray("Ro\0ck, a stone\r\nMineral, a crystal\r\n", 36));
+  s.ChapterList = {0, 1, 20};
+  p().FMPages = 0;
+  p().CurPage = 5;
+  h().messages.clear();
+  p().study().LoadChapterKeyTermListVLF();
+  p().study().LoadChapterKeyTermListVLF();
+  EXPECT_EQ(toldOf(terms), 1);
+  QStringList listed;
+  for (ListBox* list : p().lstKeyTermsA)
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+  EXPECT_EQ(listed, QStringList{QStringLiteral("Mineral, a crystal")}) << listed.join(u'/').toStdString();
+  for (const auto& m : h().messages) EXPECT_TRUE(m.text.endsWith(told)) << m.text.toStdString();
+}
+
+TEST_F(DamagedFilesTest, AFileThatCannotBeUsedIsToldNotSilent) {
+  Settings& s = settings();
+  const auto toldOnce = [&](const QString& path) {
+    int n = 0;
+    for (const auto& m : h().messages) n += m.text == platform::DamagedFileText(platform::FolderItem(path));
+    return n == 1 && h().messages.size() == 1;
+  };
+  // A device in place of the definitions.
+  const QString defs = bookFile(QStringLiteral("defs.dat"));
+  ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(defs).constData()), 0);
+  h().messages.clear();
+  p().study().LoadKeyTerms();
+  EXPECT_TRUE(toldOnce(defs)) << h().messages.value(0).text.toStdString();
+  EXPECT_EQ(p().lbDefs->ListCount(), 0);
+
+  // A kernel file in place of the instructor's annotations, as a link and by itself.
+  WriteFile(prefs(QStringLiteral("ZRV-savedinstructor.dat")), QByteArray("PROF1").toBase64());
+  s.TrackingFilePath = docs(QStringLiteral("geo.tk4"));
+  s.BookTitle = QStringLiteral("Geology");
+  const QString ann = prefs(QStringLiteral("PROF1.ann"));
+  QFile::remove(ann);
+  ASSERT_EQ(::symlink("/proc/self/pagemap", QFile::encodeName(ann).constData()), 0) << ann.toStdString();
+  h().messages.clear();
+  p().study().ReadAnnotationFile();
+  EXPECT_TRUE(toldOnce(ann)) << h().messages.value(0).text.toStdString();
+  EXPECT_FALSE(platform::FolderItem(QStringLiteral("/proc/self/status")).IsRegularFile());
+  bool ok = true;
+  EXPECT_TRUE(platform::FolderItem(QStringLiteral("/proc/self/status")).ReadAll(ceil::Annotations, &ok).isEmpty());
+  EXPECT_FALSE(ok);
+
+  // A page's hotspot file that is a link to a device.
+  const QString page = bookFile(QStringLiteral("page3.dat"));
+  ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(page).constData()), 0);
+  h().messages.clear();
+  p().CurPage = 3;
+  p().hotspots().LoadPageHotSpots();
+  EXPECT_TRUE(toldOnce(page)) << h().messages.value(0).text.toStdString();
+
+  // A picture link whose picture declares sides past the ceiling.
+  const QString picture = bookFile(QStringLiteral("rock.png"));
+  WriteFile(picture, QByteArray::fromHex(kHugePng));
+  h().messages.clear();
+  click(QStringLiteral("rock.png.img"));
+  EXPECT_TRUE(toldOnce(picture)) << h().messages.value(0).text.toStdString();
+
+  // A bulk hotspot file of random bytes (the table's row) and an over-ceiling title list:
+  // "No titles found" once, from the splash and the start-up together.
+  const QString titles = program(QStringLiteral("titles.dat"));
+  Damaged(titles, Damage::OverCeiling, QByteArray(), ceil::Titles);
+  h().messages.clear();
+  p().startup().LoadDAT();
+  p().startup().LoadDAT();
+  int noTitles = 0;
+  for (const auto& m : h().messages) noTitles += m.text == QLatin1String("No titles found");
+  EXPECT_EQ(noTitles, 1);
 }
 
 }  // namespace

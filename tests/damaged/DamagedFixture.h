@@ -19,7 +19,7 @@
 #include "platform/SpecialFolders.h"
 #include "study/Notes.h"
 
-enum class Damage { Fifo, Folder, Empty, Cut, Random, OverCeiling };
+enum class Damage { Fifo, Folder, Empty, Cut, Random, OverCeiling, OneOver };
 
 inline const char* DamageName(Damage d) {
   switch (d) {
@@ -29,6 +29,7 @@ inline const char* DamageName(Damage d) {
     case Damage::Cut: return "cut";
     case Damage::Random: return "random";
     case Damage::OverCeiling: return "over the ceiling";
+    case Damage::OneOver: return "its ceiling and one byte";
   }
   return "?";
 }
@@ -77,6 +78,12 @@ class DamagedFixture : public ReaderFixture {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(std::max<qint64>(ceiling + 1, 100 << 20)));
+        break;
+      }
+      case Damage::OneOver: {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(ceiling + 1));
         break;
       }
     }

@@ -126,6 +126,8 @@ TEST_F(GoingToPages, TheBookOpensAtItsBookmarkOrItsOpenToPageWithinTheBook) {
   } cases[] = {
       {"bookmark within the book", true, 80, 3, false, 80},
       {"bookmark past the end: the open-to page as stored", true, 180, 3, false, 3},
+      {"bookmark and open-to page past the end: the last page", true, 180, 500, false, 100},
+      {"bookmark past the end, open-to page 0: the first page", true, 180, 0, false, 1},
       {"no bookmark", true, 0, 3, false, 15},
       {"bookmarks off, printed open-to page", false, 80, 3, false, 15},
       {"roman open-to page", false, 0, 3, true, 3},

@@ -315,6 +315,47 @@ TEST_F(InPage, WebBoxTargetsAreAddressesOrFilesOfTheBook) {
   EXPECT_TRUE(p().cnFlashWin->isHidden());
 }
 
+TEST_F(InPage, EveryFileAddressABoxLoadsIsAnAbsoluteFileOfTheBook) {
+  const QString book = QDir::cleanPath(BookPath(QString()));
+  WriteBookFile(QStringLiteral("sub/page.htm"), "<p>s</p>");
+  WriteBookFile(QStringLiteral("page.htm"), "<p>p</p>");
+  struct Row {
+    const char* target;
+    const char* file;  // under the book folder; nullptr: nothing is loaded
+  } rows[] = {
+      {"file:etc/passwd", "etc/passwd"},
+      {"FILE:etc/hostname", "etc/hostname"},
+      {"file:sub/page.htm", "sub/page.htm"},
+      {"file:page.htm", "page.htm"},
+      {"File:~/x.htm", "~/x.htm"},
+      {"file:/etc/passwd", nullptr},
+      {"file:///etc/passwd", nullptr},
+      {"file:../../x.htm", nullptr},
+  };
+  settings().PlatformName = QStringLiteral("Linux");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.target);
+    const QString target = QString::fromLatin1(r.target);
+    // The web box of a hotspot and the automatic box, each as its viewer is asked.
+    WriteBookFile(QStringLiteral("box.ipw"), "IPW|1|1|10|10|" + QByteArray(r.target) + "\n");
+    p().curPagename = QStringLiteral("box.ipw");
+    inPage().DisplayIPW();
+    inPage().AutoPlayIPW(QStringLiteral("1|1|10|10|") + target + QLatin1Char('|'));
+    for (const WebView* viewer : {p().IP_FlashWin, p().IP_FlashWinM.back()}) {
+      const QUrl loaded = viewer->LastUrl();
+      if (!r.file) {
+        EXPECT_EQ(loaded, InPageMedia::BlankUrl());
+        continue;
+      }
+      ASSERT_TRUE(loaded.isLocalFile()) << loaded.toString().toStdString();
+      const QString path = loaded.toLocalFile();
+      EXPECT_TRUE(QDir::isAbsolutePath(path)) << path.toStdString();
+      EXPECT_EQ(path, book + QLatin1Char('/') + QLatin1String(r.file));
+    }
+  }
+  p().hotspots().CloseRunTimeMedia();
+}
+
 // ---- Automatic in-place boxes ----
 
 TEST_F(InPage, TheAutomaticVideoIsLaidOverItsBoxCuedAndNotPlaying) {

@@ -1,10 +1,13 @@
 // Stopping all media, page narration, page speech, the activity score capture and the
 // video, picture and sound windows.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
+#include "../quizzes/PromptingHost.h"
 #include "BookFixture.h"
 #include "MediaFixture.h"
 #include "media/FlashRolvy.h"
@@ -217,6 +220,34 @@ TEST_F(Narration, StartPauseSliderAndPageChange) {
     EXPECT_EQ(WindowTop(w), p().HideMP);
 }
 
+TEST_F(Narration, AValueChangeReadsAnUnknownDurationAndAlwaysTakesItAsTheMaximum) {
+  const QString file = WriteBookFile(QStringLiteral("page5.mp3")).AbsolutePath();
+  const struct {
+    double duration;
+    bool playedAndStopped;  // a duration below 0 is read by playing and stopping at once
+    int maximum;            // never below the slider's minimum, 0
+  } cases[] = {{-1, true, 0}, {0, false, 0}, {5000, false, 5000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.duration);
+    media().PageSpeak();
+    media().cnStartSound_MouseDown(1, 1);
+    media().cnPauseSound_MouseDown(1, 1);
+    p().slMovie1->setMaximum(100);
+    p().slMovie1->setValue(0);
+    Mp1().duration = c.duration;
+    const int plays = Mp1().plays;
+    const int stops = Mp1().stops;
+    p().SliderControlFlag1 = false;  // moved by the program: no seek
+    media().slMovie1_ValueChanged();
+    EXPECT_EQ(Mp1().plays, plays + (c.playedAndStopped ? 1 : 0));
+    EXPECT_EQ(Mp1().stops, stops + (c.playedAndStopped ? 1 : 0));
+    EXPECT_FALSE(Mp1().playing);
+    EXPECT_EQ(p().slMovie1->maximum(), c.maximum);
+    EXPECT_EQ(p().slMovie1->minimum(), 0);
+    EXPECT_EQ(Mp1().source, file);
+  }
+}
+
 TEST_F(Narration, AShortNarrationNeverShowsItsSliderAndSpeechParksTheControls) {
   const QString file = WriteBookFile(QStringLiteral("page5.mp3")).AbsolutePath();
   fakemedia::durations()[file] = 0.5;
@@ -350,6 +381,40 @@ TEST_F(Capture, AResultIsRecordedOnceInTheMessagesFormAndTheWindowCloses) {
             QString::fromUtf8(kHeader) + QStringLiteral("BK1 Cells|03/15/2024|10:30|7|10|70%|"));
 }
 
+// A second result that the activity leaves while the first one's message is open starts no
+// save inside that one: each result is recorded once.
+TEST_F(Capture, ASecondResultDuringTheMessageStartsNoNestedSave) {
+  const QString path = CurrentFile();
+  ScopedPromptingHost prompting;
+  PromptingHost& ph = prompting.host;
+  // As the click on the activity's hotspot leaves it: only the player watches the clipboard.
+  p().ClipTimer->SetMode(0);
+  QPointer<FlashRolvy> w = &media().FlashRolvyWindow();
+  w->CheckExitTimer->SetPeriod(10);
+  ASSERT_TRUE(w->CheckExitTimer->IsRunning());
+  bool watching = true;
+  ph.promptText = QStringLiteral("You correctly answered 7");
+  ph.whileOpen = [&] {
+    watching = w && w->CheckExitTimer->IsRunning();
+    ph.clipboard = QStringLiteral("ZRV|Rocks|3/15/24|10:31 AM|4|4|100.00%|");
+    // Many periods of the watch, as the message's own event loop would give it.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  ph.clipboard = QStringLiteral("ZRV|Cells|3/15/24|10:30 AM|10|7|70%|");
+  w->CheckExitTimer_Action();
+  EXPECT_TRUE(ph.ranWhileOpen);
+  EXPECT_FALSE(watching);
+  EXPECT_EQ(ph.scoresWhileOpen, 1);
+  // The window's close takes the second result after the first message: each once.
+  EXPECT_EQ(ph.Scores(), 2);
+  EXPECT_EQ(ReadTrackingFile(QString(), path),
+            QString::fromUtf8(kHeader) + QStringLiteral("BK1 Cells|3/15/24|10:30 AM|7|10|70%|"
+                                                        "BK1 Rocks|3/15/24|10:31 AM|4|4|100.00%|"));
+  EXPECT_FALSE(media().FlashRolvyExists());
+}
+
 TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
   struct Row {
     const char* name;
@@ -364,7 +429,8 @@ TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
       {"possible not a number", "ZRV|A|d|t|x|1|1|", "", true, false, ""},
       {"negative possible", "ZRV|A|d|t|-3|1|1|", "", true, false, ""},
       {"tracking off", "ZRV|A|d|t|4|3|75%|", "None", true, false, "lines"},
-      {"no pointer: the program folder is no tracking file", "ZRV|A|d|t|4|3|75%|", "", false, false, "not saved"},
+      {"no pointer: the student is told to choose a tracking file", "ZRV|A|d|t|4|3|75%|", "", false, false,
+       "not saved"},
       {"a control character", "ZRV|A\x01|d|t|4|3|75%|", "", true, false, ""},
       {"pointer to a missing drive", "ZRV|A|d|t|4|3|75%|", "", true, false, "cannot"},
       {"the reader's hand-off", "ZRVIPS|140|130|251|316|a.kts|", "", true, false, ""},
@@ -399,9 +465,9 @@ TEST_F(Capture, WhatEachMessageAndTrackingStateLeads) {
     } else if (box == QLatin1String("lines")) {
       EXPECT_EQ(Messages(), QStringLiteral("You correctly answered 3 out of 4 questions.\n\nYour score is: 75%\n\n"));
     } else if (box == QLatin1String("not saved")) {
-      EXPECT_EQ(Messages(), QStringLiteral("You correctly answered 3 out of 4 questions.\n\nYour score is: 75%\n\n") +
-                                tracking::NotSavedLine(tracking::TargetRefusal(settings().ProgramFolder.AbsolutePath())));
-      EXPECT_TRUE(Messages().endsWith(QStringLiteral(" is a folder, not a tracking file.")));
+      EXPECT_EQ(Messages(), QStringLiteral("You correctly answered 3 out of 4 questions.\n\nYour score is: 75%\n\n"
+                                           "Your data could not be saved. No tracking file is remembered; choose one "
+                                           "in Tracking Options."));
     } else {
       EXPECT_EQ(Messages(), QStringLiteral("Cannot read Tracking data from: ") + settings().TrackingFilePath +
                                 QStringLiteral("\nCheck that the media is correctly inserted into the drive or select "

@@ -180,7 +180,8 @@ TEST_F(MenuItems, ChapterItemsCountFromTheFrontMatterAndStayInTheBook) {
     bool frontMatter;
     int page;  // 0: nothing is loaded
   } cases[] = {{"1", false, 13}, {"7 Cells", false, 19}, {"none", false, 12}, {"99", false, 40},
-               {"5", true, 5},   {"none", true, 0}};
+               {" 4", false, 16}, {"  4 Rocks", false, 16}, {" none", false, 12},
+               {"5", true, 5},   {" 3", true, 3},   {"none", true, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tag);
     pages->CurPage = -1;

@@ -2,14 +2,26 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QPointer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/Base64Forms.h"
+#include "platform/FileUtility.h"
 #include "platform/QtHost.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TextEncodings.h"
@@ -56,6 +68,55 @@ TEST(TextEncodings, MacRomanDecodesAndEncodesItsOwnCharacters) {
   // What the set cannot hold becomes one '?' per character, even outside 16 bits.
   EXPECT_EQ(EncodeText(QString::fromUtf8("a\u6F22\U0001F600b"), Encoding::MacRoman), "a??b");
   EXPECT_EQ(DecodeText("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e", Encoding::UTF8), QString::fromUtf8("Grüße"));
+}
+
+TEST(TextEncodings, BookTextIsUtf8WhenItIsValidUtf8AndMacRomanOtherwise) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+  } cases[] = {
+      {"UTF-8", "riv\xC3\xA9.ipv", QStringLiteral("riv\u00E9.ipv")},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" "Caf\xC3\xA9", QStringLiteral("Caf\u00E9")},
+      {"Mac Roman", "riv\x8E.ipv", QStringLiteral("riv\u00E9.ipv")},
+      {"a cut UTF-8 character", "Caf\xC3", QStringLiteral("Caf\u221A")},
+      {"plain", "HOT|1|", QStringLiteral("HOT|1|")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::DecodeUtf8OrMacRoman(c.bytes), c.text);
+    EXPECT_EQ(platform::IsUtf8(c.bytes), !QByteArray(c.name).startsWith("Mac") && !QByteArray(c.name).startsWith("a cut"));
+  }
+}
+
+TEST(TextEncodings, ALineThatIsNoTextGoesAndTheOthersStayAsStored) {
+  bool dropped = true;
+  EXPECT_EQ(platform::WithoutDamagedLines("a\r\nb\n", &dropped), QByteArray("a\r\nb\n"));
+  EXPECT_FALSE(dropped);
+  EXPECT_EQ(platform::WithoutDamagedLines(QByteArray("a\r\nb\0c\r\nd\te", 11), &dropped), QByteArray("a\r\nd\te"));
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(platform::WithoutDamagedLines(QByteArray("\x01\rx\n\x7f", 5), &dropped), QByteArray("x\n"));
+}
+
+TEST(FileSizeLimit, AWritePastTheLimitFailsInsteadOfEndingTheProgram) {
+  const QString path = QDir::temp().filePath(QStringLiteral("velmora-fsize-%1").arg(::getpid()));
+  const QByteArray name = QFile::encodeName(path);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::IgnoreFileSizeLimitSignal();
+    struct rlimit limit{1, 1};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The first byte fills the limit; the next one is past it.
+    const bool failed = fd >= 0 && ::write(fd, "a", 1) == 1 && ::write(fd, "b", 1) < 0 && errno == EFBIG;
+    ::_exit(failed ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::unlink(name.constData());
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 TEST(Base64Forms, BothReadersTakeBothForms) {
@@ -251,6 +312,29 @@ TEST(QtHost, AWindowClosedDuringItsPromptGoesOnlyAfterThePromptReturned) {
   EXPECT_TRUE(aliveAfterPrompt);
   EXPECT_TRUE(owner.isNull());
   delete owner;
+}
+
+// The save dialog asks "replace?" of an existing file unless its caller answers that itself.
+TEST(QtHost, ASaveDialogAsksToReplaceOnlyWhenTheCallerWantsIt) {
+  QtHost h;
+  for (const ReplaceQuestion replace : {ReplaceQuestion::Ask, ReplaceQuestion::DontAsk}) {
+    int asks = -1;
+    QTimer guard;
+    StartLastResort(guard);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      asks = d->testOption(QFileDialog::DontConfirmOverwrite) ? 0 : 1;
+      d->reject();
+    });
+    poll.start(10);
+    EXPECT_EQ(h.SaveFileDialog(QStringLiteral("Save"), QDir::tempPath(), QStringLiteral("t.tk4"),
+                               QStringLiteral("Tracking Files (*.tk4)"), replace),
+              QString());
+    EXPECT_TRUE(guard.isActive());
+    EXPECT_EQ(asks, replace == ReplaceQuestion::Ask ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Child refuses every name that could leave its folder; the atomic write reports each
 // failed step with the old file untouched and nothing left behind.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,9 @@
 #include "platform/AtomicWrite.h"
 #include "platform/FolderItem.h"
 #include "platform/PathGuard.h"
+#include "platform/ScriptedHost.h"
+
+#include <unistd.h>
 
 using platform::FolderItem;
 
@@ -126,10 +130,49 @@ TEST_F(AtomicSave, KeepsPermissionsWritesThroughLinksAndCleansOnlyItsOwnLeftover
   const QStringList others{QStringLiteral(".Tracking.tk4.vrsave-abc"), QStringLiteral("Tracking.tk4.vrsave-abcdef"),
                            QStringLiteral(".Other.tk4.vrsave-abcdef"), QStringLiteral("Tracking.tk4.Ab12Cd")};
   for (const QString& name : leftovers + others) ASSERT_TRUE(FolderItem(dir.filePath(name)).WriteAllAtomic("x"));
-  QStringList removed = platform::RemoveAtomicWriteLeftovers(target);
+  // Within the hour a leftover may be a second reader's save running now: it stays.
+  const QDateTime now = QDateTime::currentDateTime();
+  EXPECT_TRUE(platform::RemoveAtomicWriteLeftovers(target, now.addSecs(50 * 60)).isEmpty());
+  QStringList removed = platform::RemoveAtomicWriteLeftovers(target, now.addSecs(2 * 60 * 60));
   removed.sort();
   EXPECT_EQ(removed, leftovers);
   for (const QString& name : others) EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << qPrintable(name);
+}
+
+TEST_F(AtomicSave, TheNextSaveRemovesItsTargetsLeftoversOlderThanAnHourAndKeepsNewerOnes) {
+  // What a kill during a save leaves: the temporary file, and the second name of the old
+  // file made just before the rename (a hard link, which counts as a change of the file).
+  const QString temp = dir.filePath(QStringLiteral(".Tracking.tk4.vrsave-Q1w2E3"));
+  const QString linked = dir.filePath(QStringLiteral(".Tracking.tk4.vrsave-Q1w2E3~"));
+  ASSERT_TRUE(FolderItem(temp).WriteAllAtomic("half a save"));
+  // The old file was last written long ago; its second name was made now.
+  {
+    QFile old(target.Path());
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
+  }
+  ASSERT_EQ(::link(QFile::encodeName(target.Path()).constData(), QFile::encodeName(linked).constData()), 0);
+  const QString other = dir.filePath(QStringLiteral(".Other.tk4.vrsave-Q1w2E3"));
+  ASSERT_TRUE(FolderItem(other).WriteAllAtomic("another file's"));
+
+  platform::ScopedHost scoped;
+  const QDateTime now = QDateTime::currentDateTime();
+  const struct {
+    const char* when;
+    QDateTime clock;
+    bool removed;
+  } cases[] = {{"a minute later", now.addSecs(60), false},
+               {"59 minutes later", now.addSecs(59 * 60), false},
+               {"two hours later", now.addSecs(2 * 60 * 60), true}};
+  for (const auto& c : cases) {
+    scoped.host.setNow(c.clock);
+    ASSERT_TRUE(target.WriteAllAtomic(c.when)) << c.when;
+    EXPECT_EQ(target.ReadAll(), QByteArray(c.when));
+    EXPECT_NE(QFileInfo::exists(temp), c.removed) << c.when;
+    EXPECT_NE(QFileInfo::exists(linked), c.removed) << c.when;
+    EXPECT_TRUE(QFileInfo::exists(other)) << c.when;  // another target's
+  }
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral(".Other.tk4.vrsave-Q1w2E3"), QStringLiteral("Tracking.tk4")}));
 }
 
 }  // namespace

@@ -188,12 +188,12 @@ TEST_F(AnswerSetTest, RecordingOutcomes) {
          return summary;
        },
        false},
-      {"no pointer file: the program folder is no tracking file",
+      {"no pointer file: the student is told to choose a tracking file",
        [&](AnswerSetTest& t) {
          t.CurrentFile();
          tracking::PointerFile().Delete();
-         return summary + QStringLiteral("Your data could not be saved. ") + QDir(t.dir.path()).absolutePath() +
-                QStringLiteral(" is a folder, not a tracking file.");
+         return summary + QStringLiteral("Your data could not be saved. No tracking file is remembered; choose one in "
+                                         "Tracking Options.");
        },
        false},
       {"the write fails",

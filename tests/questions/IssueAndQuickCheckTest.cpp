@@ -97,9 +97,10 @@ TEST_F(IssueTest, Outcomes) {
        QStringLiteral("Cannot read Tracking data from: ") + path +
            QStringLiteral("\nCheck that the media is correctly inserted into the drive and try again."),
        QString(), false},
-      {"no pointer file: the program folder is no tracking file", [](IssueTest&) { tracking::PointerFile().Delete(); },
-       QStringLiteral("Your data could not be saved. ") + QDir(settings().ProgramFolder.AbsolutePath()).absolutePath() +
-           QStringLiteral(" is a folder, not a tracking file.") + kNotSavedTail,
+      {"no pointer file: the student is told to choose a tracking file",
+       [](IssueTest&) { tracking::PointerFile().Delete(); },
+       QStringLiteral("Your data could not be saved. No tracking file is remembered; choose one in Tracking Options.") +
+           kNotSavedTail,
        yours, true},
       {"an unreadable tracking file",
        [](IssueTest& t) {

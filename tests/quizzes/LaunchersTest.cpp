@@ -71,13 +71,6 @@ TEST_F(LaunchersTest, TheChapterTestAsksThenRunsAndRecords) {
   Settings& s = settings();
   WriteBank(QStringLiteral("chapt1.qiz"), ChapterBank());
 
-  // A chapter without a bank: nothing, and no earlier bank comes back.
-  s.TestButtonFile = QString();
-  s.QuizBankText = QStringLiteral("earlier");
-  l().btnTest_MouseDown(0, 0);
-  EXPECT_TRUE(host.host.messages.isEmpty());
-  EXPECT_TRUE(s.QuizBankText.isEmpty());
-
   // No: the bank stays read, no window.
   s.TestButtonFile = QStringLiteral("chapt1.qiz");
   host.host.msgBoxAnswers = {Answer::No};
@@ -175,6 +168,24 @@ TEST_F(LaunchersTest, AWebBookFetchesItsBankOnceAndKeepsNoFailedFetch) {
   EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("chapt2.qiz"))));
   l().LoadBank(QStringLiteral("chapt2.qiz"));
   EXPECT_EQ(server.Requests(QStringLiteral("/book/chapt2.qiz")), 2);
+}
+
+TEST_F(LaunchersTest, ABankNameOfAnotherEndingLeavesTheBankAsItWasAndAMissingBankEmptiesIt) {
+  Settings& s = settings();
+  WriteBank(QStringLiteral("chapt1.qiz"), ChapterBank());
+  WriteRaw(QStringLiteral("chapt1.txt"), QByteArray("not a bank"));
+  const QString earlier = QStringLiteral("earlier bank");
+  const struct {
+    const char* name;
+    QString after;  // what the bank holds after the load
+  } cases[] = {{"chapt1.txt", earlier}, {"", earlier},          {"chapt1", earlier},
+               {"chapt9.qiz", QString()}, {"chapt9.qz2", QString()}, {"CHAPT1.QIZ", ChapterBank()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.QuizBankText = earlier;
+    l().LoadBank(QString::fromLatin1(c.name));
+    EXPECT_EQ(s.QuizBankText, c.after);
+  }
 }
 
 TEST_F(LaunchersTest, TheQuizButtonNeedsNoTrackingFile) {

@@ -18,14 +18,21 @@ class LocalPagesTest : public QuizzesTest {
     QuizzesTest::SetUp();
     SetSupportBaseFolder(platform::FolderItem(dir.path()));
     // A copy another test of this run left would be taken as this one's.
-    QDir(SupportCopy().Path()).removeRecursively();
+    title = settings().TitleID;
+    RemoveCopies();
   }
   void TearDown() override {
     SetSupportBaseFolder(platform::FolderItem());
     SetSupportWriteCheck(nullptr);
-    QDir(SupportCopy().Path()).removeRecursively();
+    RemoveCopies();
+    settings().TitleID = title;
     QuizzesTest::TearDown();
   }
+  void RemoveCopies() {
+    for (const QString& id : {title, QStringLiteral("OTHER")})
+      if (!id.isEmpty()) QDir(SupportCacheFolder().Child(id).Path()).removeRecursively();
+  }
+  QString title;
   void Write(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -133,15 +140,15 @@ TEST_F(LocalPagesTest, TheScorePageIsWrittenBesideItsTemplateAndOpened) {
   EXPECT_EQ(host.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(Path(QStringLiteral("pbrowser/showit.htm")))});
 }
 
-TEST_F(LocalPagesTest, WithoutAHomeCopyATemporaryOneIsMadeAndKept) {
-  // No "pbrowser" beside the program: an empty copy in the private per-user folder.
+TEST_F(LocalPagesTest, WithoutAHomeCopyNoCopyIsMade) {
+  // No "pbrowser" beside the program: nothing to copy, so no copy that would stand for it
+  // in every later run.
   ShowQuizScorePage(QStringLiteral("Quiz"), 1, 2);
-  const platform::FolderItem temp = SupportCopy();
-  ASSERT_EQ(host.host.openedUrls.size(), 1);
-  EXPECT_EQ(host.host.openedUrls[0], QUrl::fromLocalFile(temp.Child(QStringLiteral("saveit.htm")).AbsolutePath()));
-  EXPECT_EQ(temp.Child(QStringLiteral("saveit.htm")).ReadAll(), QByteArray("\n"));
-  EXPECT_TRUE(host.host.messages.isEmpty());
-  EXPECT_EQ(LocateSupportFolder(), temp);
+  EXPECT_TRUE(host.host.openedUrls.isEmpty());
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral(
+                         "Product configuration error. Missing support folder required to run local HTML with local storage.")});
+  EXPECT_FALSE(QFileInfo::exists(SupportCopy().Path()));
+  EXPECT_TRUE(LocateSupportFolder().IsNull());
 
   // Copying a folder tree merges into what is there.
   Write(Path(QStringLiteral("src/pbrowser/a.htm")), "new a");
@@ -171,6 +178,8 @@ TEST_F(LocalPagesTest, AReadOnlyHomeCopyIsCopiedOnceIntoOneStableFolder) {
   Write(Path(QStringLiteral("pbrowser/js/store.js")), "script");
   const platform::FolderItem first = LocateSupportFolder();
   EXPECT_EQ(first, SupportCopy());
+  // The copy is this book's: the folder its title identifier names in the cache folder.
+  EXPECT_EQ(first.AbsolutePath(), SupportCacheFolder().AbsolutePath() + QLatin1Char('/') + title + QStringLiteral("/pbrowser"));
   const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                  QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
                                  QFile::ExeOther;
@@ -189,9 +198,31 @@ TEST_F(LocalPagesTest, AReadOnlyHomeCopyIsCopiedOnceIntoOneStableFolder) {
   EXPECT_FALSE(second.Child(QStringLiteral("new.htm")).Exists());
   EXPECT_FALSE(QFileInfo::exists(second.Path() + QStringLiteral("/js/store.js")));
 
-  // A copy that others may read or write is not used.
+  // Another book has a copy of its own, filled from its own home copy.
+  settings().TitleID = QStringLiteral("OTHER");
+  Write(Path(QStringLiteral("other/pbrowser/saveitORG.htm")), "other book");
+  SetSupportBaseFolder(platform::FolderItem(Path(QStringLiteral("other"))));
+  const platform::FolderItem other = LocateSupportFolder();
+  EXPECT_EQ(other.AbsolutePath(), SupportCacheFolder().AbsolutePath() + QStringLiteral("/OTHER/pbrowser"));
+  EXPECT_EQ(Read(other.Child(QStringLiteral("saveitORG.htm")).Path()), QByteArray("other book"));
+  EXPECT_EQ(Read(first.Child(QStringLiteral("saveitORG.htm")).Path()), QByteArray("v1"));
+  settings().TitleID = title;
+  SetSupportBaseFolder(platform::FolderItem(dir.path()));
+
+  // A copy that others may read or write is not used, and the message says which and why.
   QFile::setPermissions(first.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther);
   EXPECT_TRUE(LocateSupportFolder().IsNull());
+  ShowQuizScorePage(QStringLiteral("Quiz"), 1, 2);
+  EXPECT_TRUE(host.host.openedUrls.isEmpty());
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("Product configuration error. Missing support folder required to run "
+                                                "local HTML with local storage.\nThe folder ") +
+                                 first.AbsolutePath() + QStringLiteral(" is not used: other users may read or write in it.")});
+  // So is a title identifier that cannot name a folder.
+  settings().TitleID = QStringLiteral("../GEO");
+  ShowSavedQuizData();
+  ASSERT_EQ(Texts().size(), 2);
+  EXPECT_TRUE(Texts()[1].contains(QStringLiteral("\"../GEO\" cannot name a folder in ") + SupportCacheFolder().AbsolutePath()))
+      << Texts()[1].toStdString();
 }
 
 TEST_F(LocalPagesTest, ATitleOutsideAsciiShowsAsWritten) {

@@ -83,6 +83,7 @@ class ResultWritersTest : public QuizzesTest {
     FlashRolvy& player = p().media().FlashRolvyWindow();
     host.host.clipboard = QStringLiteral("ZRV|Lab|3/15/24|2:05 PM|1|1|100.00%|");
     player.CloseAndSave();
+    App::DoEvents();  // the closed player goes
   }
 
   static QList<tracking::Result> Results(const QString& path) {
@@ -228,4 +229,36 @@ TEST_F(ResultWritersTest, OneDateAndTimeFormUnderEveryLocale) {
     }
   }
   QLocale::setDefault(QLocale::c());
+}
+
+// A title with control characters (a TAB typed into a hotspot's title, bytes a book's file
+// brought along): each writer saves it as a record that reads, and the next result goes
+// in after it.
+TEST_F(ResultWritersTest, ATitleWithControlCharactersKeepsTheFileReadable) {
+  const struct {
+    const char* title;
+    const char* stored;  // what the record's title holds of it
+  } titles[] = {
+      {"Check:\tThe Rock Cycle", "Check: The Rock Cycle"},
+      {"A\x01" "B\x1f" "C\x7f", "A B C "},
+      {"a|b\r\nc", "a b  c"},
+  };
+  for (const Writer* w = kWriters; w != std::end(kWriters); ++w) {
+    for (const auto& t : titles) {
+      SCOPED_TRACE(std::string(w->name) + ", " + t.stored);
+      const QString path = CurrentFile();
+      host.host.messages.clear();
+      w->run(*this, QString::fromLatin1(t.title));
+      w->run(*this, QStringLiteral("Second"));
+      EXPECT_EQ(tracking::ReadTrackingText(path).status, tracking::ReadStatus::Ok);
+      const QList<tracking::Result> results = Results(path);
+      ASSERT_EQ(results.size(), 2) << TextAt(path).toStdString();
+      EXPECT_TRUE(results[0].title.contains(QString::fromLatin1(t.stored))) << results[0].title.toStdString();
+      EXPECT_TRUE(results[1].title.contains(QStringLiteral("Second"))) << results[1].title.toStdString();
+      for (const tracking::Result& r : results)
+        for (const QChar c : r.title) EXPECT_EQ(tracking::ClassOf(c), tracking::TextChar::Plain);
+      for (const auto& m : host.host.messages)
+        EXPECT_FALSE(m.text.contains(QStringLiteral("could not be saved"))) << m.text.toStdString();
+    }
+  }
 }

@@ -1,6 +1,8 @@
 // The study aids on the reader window: key terms and the definition box, the glossary, the
 // search over the sample book's index, the notes window, the bookmark and the annotations.
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScrollBar>
@@ -200,6 +202,53 @@ TEST_F(StudyAidsTest, TheGlossaryTakesTermsLongerThanWhatMayBeTyped) {
   g->efTerm->setFocus();
   QTest::keyClicks(g->efTerm, stem + QStringLiteral("zz"));
   EXPECT_EQ(g->efTerm->text(), stem);
+
+  // A paste is cut to what fits; the longer term the window put in may be shortened by
+  // what the student types or pastes, never lengthened.
+  const QString sixty = QString(QStringLiteral("0123456789")).repeated(6);
+  const QString longTerm = stem + QStringLiteral("y");
+  const struct {
+    const char* what;
+    bool fromList;  // the box holds the long term, put in by a list click
+    QString text;   // otherwise the box holds this
+    int from, to;   // the selection before the keys (the caret when equal)
+    QString paste;  // the clipboard for Ctrl+V, or nothing
+    QString typed;
+    QString after;
+  } cases[] = {
+      {"sixty pasted into the empty box", false, QString(), 0, 0, sixty, QString(), sixty.left(50)},
+      {"ten pasted after 45", false, QString(45, QLatin1Char('B')), 45, 45, sixty.left(10), QString(),
+       QString(45, QLatin1Char('B')) + QStringLiteral("01234")},
+      {"ten pasted before 45", false, QString(45, QLatin1Char('B')), 0, 0, sixty.left(10), QString(),
+       QStringLiteral("01234") + QString(45, QLatin1Char('B'))},
+      {"typed after the long term", true, QString(), 51, 51, QString(), QStringLiteral("zz"), longTerm},
+      {"pasted over its last three", true, QString(), 48, 51, sixty.left(10), QString(), stem.left(48) + QStringLiteral("012")},
+      {"shortened, then typed", true, QString(), 51, 51, QString(), QStringLiteral("\bzz"), stem},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fromList) {
+      g->lsTerms->setCurrentRow(1);
+      g->lsTerms_CellClick(1, 0);
+      ASSERT_EQ(g->efTerm->text(), longTerm);
+    } else {
+      g->efTerm->setText(c.text);
+    }
+    g->efTerm->setFocus();
+    g->efTerm->setSelection(c.from, c.to - c.from);
+    if (c.from == c.to) g->efTerm->setCursorPosition(c.from);
+    if (!c.paste.isEmpty()) {
+      QGuiApplication::clipboard()->setText(c.paste);
+      QTest::keyClick(g->efTerm, Qt::Key_V, Qt::ControlModifier);
+    }
+    for (const QChar ch : c.typed) {
+      if (ch == QLatin1Char('\b'))
+        QTest::keyClick(g->efTerm, Qt::Key_Backspace);
+      else
+        QTest::keyClicks(g->efTerm, QString(ch));
+    }
+    EXPECT_EQ(g->efTerm->text(), c.after);
+  }
   g->Close_Action();
 }
 
@@ -447,10 +496,24 @@ TEST_F(StudyAidsTest, NotesThatAreNotUtf8OpenSaveAfterAnEditAndKeepTheirOriginal
   EXPECT_EQ(ReadFile(file), latin1);
   EXPECT_EQ(h().messages.size(), 1);
 
-  // An edit is saved as usual; the kept copy is never replaced.
+  // Opened again: the same original is kept already, under the name the message gives.
+  h().messages.clear();
+  study().btnNotes_MouseDown(0, 0);
+  ASSERT_EQ(h().messages.size(), 1);
+  EXPECT_TRUE(h().messages[0].text.endsWith(original + QStringLiteral(".")));
+  OpenNotesWindow()->close();
+  EXPECT_FALSE(QFileInfo::exists(original + QStringLiteral("-2")));
+
+  // A stale copy of last month's bytes is no copy of today's: they go to the next free
+  // name, which the message names, and an edit is then saved as usual. Neither copy is
+  // ever replaced.
   WriteFile(original, latin1 + "older copy");
+  h().messages.clear();
   study().btnNotes_MouseDown(0, 0);
   notes = OpenNotesWindow();
+  ASSERT_EQ(h().messages.size(), 1);
+  EXPECT_TRUE(h().messages[0].text.endsWith(original + QStringLiteral("-2."))) << qPrintable(h().messages[0].text);
+  EXPECT_EQ(ReadFile(original + QStringLiteral("-2")), latin1);
   QTextCursor end = notes->txaNotes->textCursor();
   end.movePosition(QTextCursor::End);
   end.insertText(QStringLiteral("x"));
@@ -458,7 +521,10 @@ TEST_F(StudyAidsTest, NotesThatAreNotUtf8OpenSaveAfterAnEditAndKeepTheirOriginal
   EXPECT_EQ(OpenNotesWindow(), nullptr);
   EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF") + QStringLiteral("My notes line 1\nline caf\uFFFD 2\nx").toUtf8());
   EXPECT_EQ(ReadFile(original), latin1 + "older copy");
+  EXPECT_EQ(ReadFile(original + QStringLiteral("-2")), latin1);
   EXPECT_EQ(ReadFile(backup), goodBackup);
+  QFile::remove(original);
+  QFile::remove(original + QStringLiteral("-2"));
 }
 
 TEST_F(StudyAidsTest, ANotesFileThatCannotBeReadIsReportedAndKeptByteForByte) {

@@ -49,7 +49,7 @@ TEST(SubmissionFormats, InstructorAsServerAddress) {
 
 TEST(SubmissionFormats, TimeStampsAndScores) {
   const QList<QStringList> stamps = {
-      {"3/7/24", "2:05 PM", "2024-03-07T14:05:00Z"},   {"11/23/2023", "9:41 AM", "2023-11-23T09:41:00Z"},
+      {"3/7/24", "2:05 PM", "2024-03-07T14:05:00Z"},   {"11/23/24", "9:41 AM", "2024-11-23T09:41:00Z"},
       {"1/1/24", "12:15 PM", "2024-01-01T12:15:00Z"},  {"1/1/24", "12:10 AM", "2024-01-01T00:10:00Z"},
       {"1/1/24", "9:05:33 pm", "2024-01-01T21:05:00Z"}, {"1/1/24", "14:30", "2024-01-01T14:30:00Z"},
       {"3/15/24", "2:05 PM", "2024-03-15T14:05:00Z"},
@@ -60,6 +60,10 @@ TEST(SubmissionFormats, TimeStampsAndScores) {
       {"2/30/24", "1:00 PM", "2/30/24 1:00 PM"},       {"1/1/24", "13:00 PM", "1/1/24 13:00 PM"},
       {"26 Dec 2026", "21:34:18", "26 Dec 2026 21:34:18"}, {"21.12.24", "00:10", "21.12.24 00:10"},
       {"21/12/2024", "00:10", "21/12/2024 00:10"},
+      // Nor a form the writer never makes: a four-digit year, a day or month with a leading
+      // zero. "07/03/2024" may be 7 March.
+      {"07/03/2024", "14:05", "07/03/2024 14:05"},      {"11/23/2023", "9:41 AM", "11/23/2023 9:41 AM"},
+      {"07/3/24", "1:00 PM", "07/3/24 1:00 PM"},        {"7/03/24", "1:00 PM", "7/03/24 1:00 PM"},
   };
   for (const QStringList& s : stamps) EXPECT_EQ(TimeStamp(s[0], s[1]), s[2]) << s[0].toStdString() << s[1].toStdString();
   const QList<QStringList> scores = {{"85.00%", "85.00"}, {".00%", "0.00"},  {"7%", "7.00"},     {"150%", "100.00"},

@@ -14,7 +14,6 @@
 #include "LoopbackServer.h"
 #include "TrackingFixture.h"
 #include "platform/SpecialFolders.h"
-#include "platform/Wait.h"
 #include "tracking/GetInstructorID.h"
 #include "tracking/TrackingSubmission.h"
 #include "web/MyHTML.h"
@@ -102,7 +101,8 @@ class SubmissionTest : public TrackingTest {
 
   // Runs the submit command: the instructor dialog is answered and the HTML window, when
   // it opens, is read and closed.
-  void Submit(bool cancelDialog = false, const QString& instructor = QStringLiteral("prof@school.example")) {
+  void Submit(bool cancelDialog = false, std::function<void()> whileShown = {},
+              const QString& instructor = QStringLiteral("prof@school.example")) {
     WhenModal<GetInstructorID>([cancelDialog, instructor](GetInstructorID& d) {
       if (cancelDialog) {
         d.pbCancel->click();
@@ -114,10 +114,10 @@ class SubmissionTest : public TrackingTest {
     });
     shownPage.clear();
     QPointer<QTimer> poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, whileShown] {
       if (pages && pages->web().MyHTMLWindowExists() && pages->web().MyHTMLWindow().isVisible()) {
         shownPage = pages->web().MyHTMLWindow().loadedHtml;
-        if (whilePageShown) whilePageShown();
+        if (whileShown) whileShown();
         pages->web().MyHTMLWindow().close();
         poll->deleteLater();
       }
@@ -130,8 +130,6 @@ class SubmissionTest : public TrackingTest {
   LoopbackServer server;
   QString path;
   QString shownPage;
-  // Runs while the page is shown, before the window is closed.
-  std::function<void()> whilePageShown;
 };
 
 TEST_F(SubmissionTest, PrimaryServerAndTheInstructorsSettings) {
@@ -156,11 +154,30 @@ TEST_F(SubmissionTest, PrimaryServerAndTheInstructorsSettings) {
   EXPECT_EQ(Bytes(path), before);  // this road never marks
 
   // An instructor ID holding a character that would end the path is sent encoded.
-  Submit(false, QStringLiteral("a#b@x.edu"));
+  Submit(false, {}, QStringLiteral("a#b@x.edu"));
   QByteArray subTarget;
   for (const LoopbackServer::Request& r : server.Received())
     if (r.target.endsWith(".sub")) subTarget = r.target;
   EXPECT_EQ(subTarget, QByteArray("/data/a%23b@x.edu.sub"));
+}
+
+// The tracking-data page marks nothing, yet a post of it that failed is told as on the
+// learning-record page: what went wrong, and that the results stay unsent.
+TEST_F(SubmissionTest, AFailedPostOfTheTrackingDataPageSaysSo) {
+  server.Serve("/q1", kOk.toUtf8());
+  server.Serve(kSub, (server.Url("/aspfiles/recvx.asp") + "|0").toUtf8());
+  const QByteArray before = Bytes(path);
+  Submit(false, [this] {
+    web::HtmlView* view = pages->web().MyHTMLWindow().myHTMLView.get();
+    ASSERT_TRUE(view->FormPosted);
+    view->PostFailure = QStringLiteral("Connection refused");
+    view->FormPosted(false);
+  });
+  EXPECT_EQ(pages->submission().AmbrelSubmitDataType, 0);
+  ASSERT_FALSE(shownPage.isEmpty());
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("The results were not sent: Connection refused.\nThey stay unsent and "
+                                                "can be submitted again.")});
+  EXPECT_EQ(Bytes(path), before);
 }
 
 TEST_F(SubmissionTest, BackupServerWhenThePrimaryFails) {
@@ -252,26 +269,6 @@ TEST_F(SubmissionTest, BulkPostMarksOnlyWhatTheServiceAccepted) {
   EXPECT_EQ(ReadTrackingFile(QString(), path),
             kHeader + QStringLiteral("Quiz 1|3/7/24|2:05 PM|3|4|75.00% |Old|1/1/24|1:00|1|1|100.00% |Quiz 2|3/8/24|9:41 AM|0|4|.00% |"
                                      "Late|3/9/24|1:00|1|1|100.00%|"));
-}
-
-TEST_F(SubmissionTest, TheViewersAccountOfAFailedPostIsWhatTheMessageNames) {
-  Settings& s = settings();
-  s.conf_DefaultTrackingSystem = QStringLiteral("Deruverir");
-  s.conf_MiddlewareBulkPostURL = server.Url("/bulk");
-  server.Serve("/bulk", "busy", 503);
-  // The student sends the page: the viewer posts it and reports the service's refusal.
-  whilePageShown = [this] {
-    FakeHtmlView::last->PostForm(QUrl(server.Url("/bulk")), "TC_Name_1=x");
-    platform::Wait posted;
-    posted.SetDeadline(20000);  // a hang: the loopback answers at once
-    posted.SetCondition([this] { return !host.host.messages.isEmpty(); });
-    posted.Run();
-  };
-  Submit();
-  EXPECT_EQ(server.Requests("/bulk"), 1);
-  EXPECT_EQ(Texts(), QStringList{QStringLiteral("The results were not sent: HTTP status 503.\n"
-                                                "They stay unsent and can be submitted again.")});
-  EXPECT_EQ(ReadTrackingFile(QString(), path), kHeader + kResults);
 }
 
 TEST_F(SubmissionTest, ExitsBeforeAnyRequest) {

@@ -98,9 +98,8 @@ TEST_F(CaptureTest, ClipboardMessagesAgainstTheTrackingFile) {
        CouldNotSave(QStringLiteral("The tracking file ") + Path(QStringLiteral("deleted.tk4")) +
                     QStringLiteral(" was not found.")),
        QString(), true},
-      {"no pointer: the program folder is no tracking file", PointerState::Missing, kMessage, {},
-       CouldNotSave(QDir(dir.path()).absolutePath() + QStringLiteral(" is a folder, not a tracking file.")), QString(),
-       true},
+      {"no pointer: the student is told to choose a tracking file", PointerState::Missing, kMessage, {},
+       CouldNotSave(QStringLiteral("No tracking file is remembered; choose one in Tracking Options.")), QString(), true},
       {"damaged file", PointerState::Damaged, kMessage, {},
        CouldNotSave(QStringLiteral("The file ") + path + QStringLiteral(" does not read as a tracking file.")), QString(),
        true},

@@ -12,6 +12,7 @@
 #include "LoopbackServer.h"
 #include "TrackingFixture.h"
 #include "app/KeyFilters.h"
+#include "menus/MenuHandlers.h"
 #include "menus/MyMenuBar.h"
 #include "platform/PngExporter.h"
 #include "tracking/Backup.h"
@@ -112,7 +113,7 @@ TEST_F(DialogTest, OpensOnTheLastUsedFile) {
   e.pbCancel->click();
 }
 
-TEST_F(DialogTest, AStalePointerIsKeptAndADamagedOneDropped) {
+TEST_F(DialogTest, AStalePointerIsKept) {
   settings().TrackingSelectPending = true;
   settings().TrackingFilePath = QStringLiteral("/kept.tk4");
   tracking::WritePointer(Path(QStringLiteral("deleted.tk4")));
@@ -122,16 +123,42 @@ TEST_F(DialogTest, AStalePointerIsKeptAndADamagedOneDropped) {
   EXPECT_TRUE(tracking::PointerFile().Exists());
   EXPECT_TRUE(host.host.messages.isEmpty());
   stale.pbCancel->click();
+}
 
-  settings().TrackingSelectPending = true;
+// A damaged pointer met while a tracking file is in use ends the dialog's look at it: the
+// save switch, the labels and the activity identity stay, and OK names the file again.
+TEST_F(DialogTest, ADamagedPointerFromTheMenuKeepsSavingOnAndOkNamesTheFileAgain) {
+  const QString path = CurrentFile(QStringLiteral("t.tk4"), kAnn + QStringLiteral("BIO Quiz|d|t|3|4|75.00%|"));
+  Settings& s = settings();
+  s.TrackingEnabled = true;
+  s.TrackingSelectPending = true;
+  s.StudentHeader = kAnn;
+  tracking::SetActivityIdentity({QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("S100"),
+                                 QStringLiteral("B2")});
+  OpenWindow();
   Put(tracking::PointerFile().Path(), "%%% this is no pointer");
-  SelectTrackingFile& damaged = Open();
-  EXPECT_FALSE(damaged.cbSave->isChecked());
-  EXPECT_FALSE(tracking::PointerFile().Exists());
+  WhenModal<SelectTrackingFile>([&](SelectTrackingFile& d) {
+    EXPECT_TRUE(d.cbSave->isChecked());
+    EXPECT_TRUE(d.lbInfo[0]->text().isEmpty());  // as a fresh dialog has them: nothing emptied or set
+    EXPECT_TRUE(d.lbInfo[3]->text().isEmpty());
+    EXPECT_FALSE(tracking::PointerFile().Exists());
+    EXPECT_EQ(s.TrackingFilePath, path);
+    EXPECT_EQ(s.ActivityFullName, QStringLiteral("Ann Lee"));
+    EXPECT_EQ(s.ActivitySection, QStringLiteral("B2"));
+    d.pbContinue->click();
+  });
+  pages->menus().mnuFile_Action(3);
   EXPECT_EQ(Texts(), QStringList{QStringLiteral(
                          "A problem occurred with the temporary file that points to the last-used Tracking file. The "
                          "temporary file has been deleted and will be recreated when you select a Tracking file.")});
-  damaged.pbCancel->click();
+  EXPECT_TRUE(s.TrackingSelectPending);
+  EXPECT_EQ(s.TrackingFilePath, path);
+  EXPECT_EQ(tracking::RememberedItem().AbsolutePath(), path);
+  for (int i = 1; i <= 6; ++i) EXPECT_TRUE(Menu().mnuFile[i].Visible()) << i;
+  // Saving goes on into that file.
+  EXPECT_EQ(tracking::AppendTrackingRecord(path, QStringLiteral("BIO Lab|d|t|1|1|100.00%|")),
+            tracking::AppendOutcome::Saved);
+  EXPECT_TRUE(ReadTrackingFile(QString(), path).endsWith(QStringLiteral("BIO Lab|d|t|1|1|100.00%|")));
 }
 
 TEST_F(DialogTest, OkTakesTheChoiceShown) {
@@ -210,6 +237,7 @@ TEST_F(DialogTest, CreateMakesANewTrackingFile) {
                  QStringLiteral("A twenty-five char value"));
   d.pbCreate->click();
   EXPECT_EQ(host.host.fileDialogs[0].suggestedName, QStringLiteral("Tracking-42.tk4"));
+  EXPECT_EQ(host.host.fileDialogs[0].replace, platform::ReplaceQuestion::Ask);  // the only guard of Create
   EXPECT_EQ(Texts(), QStringList{QStringLiteral("Tracking file must have .tk4 extension.\nPlease enter a tracking "
                                                 "file name that ends with: .tk4")});
   EXPECT_EQ(ReadTrackingFile(QString(), made), QStringLiteral("|Zoë|Lee-Smith| 42 |A twenty-five char v|"));
@@ -249,6 +277,27 @@ TEST_F(DialogTest, CreateCancelledOrFailedChangesNothing) {
                                   QStringLiteral("Nothing made.")}));
   EXPECT_FALSE(tracking::PointerFile().Exists());
   EXPECT_FALSE(d.cbSave->isChecked());
+  d.pbCancel->click();
+}
+
+// A new file whose pointer cannot be written: no student is shown, and none from before
+// stays in the activity identity, as after Open.
+TEST_F(DialogTest, CreateWithoutAPointerLeavesNoEarlierStudent) {
+  CurrentFile(QStringLiteral("old.tk4"), QStringLiteral("|Bo|Ray|S200|C1|"));
+  SelectTrackingFile& d = Open();
+  ASSERT_EQ(settings().ActivityFullName, QStringLiteral("Bo Ray"));
+  tracking::SetWriteCheck(
+      [](const platform::FolderItem& i) { return i.Name() != QLatin1String("ZRV-savedfolder.dat"); });
+  const QString made = Path(QStringLiteral("new.tk4"));
+  host.host.saveFileAnswers = {made};
+  AnswerIdentity(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("S100"), QStringLiteral("B2"));
+  d.pbCreate->click();
+  EXPECT_EQ(host.host.beepCount, 1);
+  EXPECT_EQ(ReadTrackingFile(QString(), made), kAnn);
+  EXPECT_EQ(d.lbInfo[0]->text(), QStringLiteral(" "));
+  EXPECT_NE(settings().ActivityFullName, QStringLiteral("Bo Ray"));
+  EXPECT_NE(settings().ActivitySection, QStringLiteral("C1"));
+  EXPECT_FALSE(settings().ActivityEmail.startsWith(QLatin1String("S200")));
   d.pbCancel->click();
 }
 

@@ -70,6 +70,8 @@ TEST_F(FileOpsTest, BackupCopiesWhereTheStudentChooses) {
   EXPECT_EQ(Bytes(dest), Bytes(current));
   EXPECT_EQ(host.host.fileDialogs[0].suggestedName, QStringLiteral("t.tk4"));
   EXPECT_TRUE(Unchanged());
+  // The dialog asked nothing about the existing file: the copy's own checks decide.
+  for (const auto& d : host.host.fileDialogs) EXPECT_EQ(d.replace, platform::ReplaceQuestion::DontAsk);
 }
 
 TEST_F(FileOpsTest, BackupRefusesTheFileItselfByAnyPath) {
@@ -119,6 +121,7 @@ TEST_F(FileOpsTest, MoveTakesTheFileAndThePointerAlong) {
   EXPECT_EQ(settings().TrackingFilePath, dest);
   EXPECT_EQ(Bytes(tracking::PointerFile().AbsolutePath()), dest.toUtf8().toBase64() + "\n");
   EXPECT_EQ(ReadTrackingFile(QString(), dest), kText);
+  for (const auto& d : host.host.fileDialogs) EXPECT_EQ(d.replace, platform::ReplaceQuestion::DontAsk);
 }
 
 TEST_F(FileOpsTest, MoveAcrossFileSystems) {

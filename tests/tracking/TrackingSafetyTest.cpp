@@ -164,6 +164,9 @@ TEST_F(TrackingSafety, StartUpRemovesTheLeftoversOfSavesCutShortBesideTheTrackin
   // What a kill during a save leaves, and files of other names that stay.
   for (const char* name : {".t.tk4.vrsave-Q1w2E3", ".t.tk4.vrsave-abcdef~", ".t.tk4.keep", "t.tk4.vrsave-abcdef"})
     Put(Path(QLatin1String(name)), QByteArray("x"));
+  // Left more than an hour ago: a newer one may be a second reader's save (the atomic
+  // writer's own tests show that one stays).
+  host.host.setNow(QDateTime::currentDateTime().addSecs(2 * 60 * 60));
   Pages pages;
   TrackingStartup startup(pages);
   startup.CheckCurrentTrackFile();

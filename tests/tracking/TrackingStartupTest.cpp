@@ -9,6 +9,10 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
+#include <QUrlQuery>
+
+#include "LoopbackServer.h"
 #include "TrackingFixture.h"
 #include "menus/MyMenuBar.h"
 #include "tracking/SelectTrackingFile.h"
@@ -152,4 +156,36 @@ TEST_F(TrackingStartupTest, TheTrackFileCheckIsTracedOnlyWhenTheDialogWaitsForLa
     EXPECT_EQ(Texts().contains(QStringLiteral("13b. About to Check Current Track File.")), c.traced);
     pages.reset();
   }
+}
+
+// A book that settles the tracking file without the Tracking Options dialog: once start-up
+// has read the student from the remembered file, the first page load sends its statement.
+TEST_F(TrackingStartupTest, WithoutTheDialogTheFirstPageLoadSendsItsStatement) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.IsListening());
+  const QString post = QStringLiteral("/DexlS3/php2/showpost.php");
+  book.WriteConfig(QStringLiteral("TITLE|Cell Biology\r\nTITLEID|BIO\r\nLASTPAGE|12\r\nFMPAGES|2\r\n"
+                                  "CHAP1|Cells|1\r\nTRACKING|TRUE\r\nSHOWTRACKINGDIALOG|TRUE\r\n"
+                                  "SHOWTRACKINGONOPEN|FALSE\r\nCONF_ACTIVITYTRACKING|TRUE\r\n"
+                                  "CONF_ACTIVITYPAGETRACKING|TRUE\r\nCONF_MIDDLEWAREPOSTURL|") +
+                   server.Url(post) + QStringLiteral("\r\n"));
+  const QString file = book.dir.filePath(QStringLiteral("t.tk4"));
+  WriteTrackingFile(QStringLiteral("|Ann|Lee|S100|B2|"), file);
+  ASSERT_TRUE(tracking::WritePointer(file));
+  Open();
+  EXPECT_EQ(host.host.quitCount, 0) << Texts().join('|').toStdString();
+  EXPECT_TRUE(settings().LastUsedDataLoaded);
+  const auto pageStatements = [&] {
+    QStringList names;
+    for (const LoopbackServer::Request& r : server.Received())
+      if (r.path == post)
+        names << QUrlQuery(QString::fromLatin1(r.body))
+                     .queryItemValue(QStringLiteral("TC_ActivityName"), QUrl::FullyDecoded);
+    return names.filter(QStringLiteral("page: "));
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (pageStatements().isEmpty() && waited.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(pageStatements(), QStringList{QStringLiteral("page: 1")});
 }

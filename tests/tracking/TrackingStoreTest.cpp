@@ -216,3 +216,38 @@ TEST_F(TrackingTest, InstructorFileRoundTrip) {
   EXPECT_EQ(tracking::ReadSavedInstructorID(&readable), QString());
   EXPECT_FALSE(readable);
 }
+
+// An earlier build wrote TAB, CR and LF in titles: such a file reads and takes a new result.
+// What no title ever held (NUL, the other control characters) still marks a text that did
+// not decipher.
+TEST_F(TrackingTest, TitlesWithTabsAndLineEndsFromAnEarlierBuildRead) {
+  const QString record = QStringLiteral("BIO Lab 2|3/16/24|9:00 AM|1|2|50.00%|");
+  const struct {
+    const char* name;
+    QString title;
+    bool reads;
+  } cases[] = {
+      {"tab", QStringLiteral("Check:\tThe Rock Cycle"), true},
+      {"cr lf", QStringLiteral("a\r\nb"), true},
+      {"lf", QStringLiteral("a\nb"), true},
+      {"nul", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+      {"control", QStringLiteral("A\x01" "B"), false},
+      {"delete", QStringLiteral("A\x7f"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = kHeader + c.title + QStringLiteral("|3/15/24|10:30 AM|3|4|75.00%|");
+    const QString path = CurrentFile(QStringLiteral("old.tk4"), QString());
+    const QByteArray written =
+        platform::EncodeBase64Lines76(Encrypt(text.toUtf8(), keys::TrackingDataPassword()));
+    Put(path, written);
+    settings().StudentHeader = kHeader;
+    EXPECT_EQ(tracking::ReadTrackingText(path).status, c.reads ? ReadStatus::Ok : ReadStatus::Unreadable);
+    EXPECT_EQ(tracking::AppendTrackingRecord(path, record),
+              c.reads ? tracking::AppendOutcome::Saved : tracking::AppendOutcome::Refused);
+    if (c.reads)
+      EXPECT_EQ(ReadTrackingFile(QString(), path), text + record);
+    else
+      EXPECT_EQ(Bytes(path), written);
+  }
+}

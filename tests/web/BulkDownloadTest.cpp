@@ -1,13 +1,21 @@
 // The bulk download of a web-served book: the listing's reading, the pass over the kinds
 // with its progress, one failing file, cancelling, the content folder's checks.
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "WebFixture.h"
+#include "display/PageDisplay.h"
+#include "hotspots/HotspotActions.h"
 #include "platform/FolderRights.h"
+#include "tracking/SelectTrackingFile.h"
 #include "web/DownloadWindow.h"
 #include "web/Listing.h"
+#include "window/Controls.h"
 
 namespace {
 
@@ -38,6 +46,16 @@ TEST(Listing, TakesTheFilesOfTheKindsInsideTheFolder) {
   EXPECT_EQ(web::CacheName(base + QStringLiteral("my%20page.png")), QStringLiteral("my page.png"));
   // A name that decodes to a path is never a cache name of its own.
   EXPECT_EQ(web::CacheName(base + QStringLiteral("..%2F..%2Fprofile.png")), QStringLiteral("../../profile.png"));
+}
+
+TEST(Listing, EachLinkIsTakenOnceAndNoFolderLeadsUpOrStaysPut) {
+  const QString base = QStringLiteral("http://127.0.0.1:8080/book/");
+  QString page;
+  for (int i = 0; i < 3; ++i)
+    page += QStringLiteral("<a HREF=\"a.png\"><a HREF=\"sub/\"><a HREF=\"./\"><a HREF=\"%2e%2e/\"><a HREF=\"b.png\">");
+  const web::Listing l = web::ParseListing(page, base, {QStringLiteral("png")});
+  EXPECT_EQ(l.files, (QStringList{base + QStringLiteral("a.png"), base + QStringLiteral("b.png")}));
+  EXPECT_EQ(l.folders, QStringList{QStringLiteral("sub")});
 }
 
 TEST(Listing, APlainListingWithoutAParentLinkLosesNothing) {
@@ -128,6 +146,182 @@ TEST_F(BulkDownload, AgainstPythonsHttpServerEveryFileArrivesAndTheCacheIsMarked
   QFile done(content + QStringLiteral("/done.dat"));
   ASSERT_TRUE(done.open(QIODevice::ReadOnly));
   EXPECT_EQ(done.readAll(), QByteArray("download complete\n"));
+}
+
+// Python's own http.server on a free loopback port, started and stopped by the test.
+class PythonServer {
+ public:
+  ~PythonServer() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(30000)) {
+      process_.kill();
+      process_.waitForFinished(30000);
+    }
+  }
+  // Serves folder; false when Python is missing or did not say where it listens.
+  bool Start(const QString& folder) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) return false;
+    process_.start(python, {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), folder});
+    if (!process_.waitForStarted(30000)) return false;
+    const QRegularExpression serving(QStringLiteral("Serving HTTP on 127\\.0\\.0\\.1 port (\\d+)"));
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    // Bounded: a server that never says where it listens ends the test, not the suite.
+    while (waited.elapsed() < 60000) {
+      if (process_.waitForReadyRead(1000)) said += process_.readAllStandardOutput();
+      const QRegularExpressionMatch m = serving.match(QString::fromUtf8(said));
+      if (m.hasMatch()) {
+        port_ = m.captured(1).toUShort();
+        return port_ != 0;
+      }
+      if (process_.state() == QProcess::NotRunning) return false;
+    }
+    return false;
+  }
+  QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1").arg(port_) + path; }
+
+ private:
+  QProcess process_;
+  quint16 port_ = 0;
+};
+
+TEST_F(BulkDownload, FromPythonsHttpServerNestedFoldersArriveAndAMissingSubFolderPageComesOnItsClick) {
+  Serve(QStringLiteral("page1.dat"), "hotspots");
+  Serve(QStringLiteral("cover.png"), "cover");
+  ASSERT_TRUE(QDir(served.path()).mkpath(QStringLiteral("extras/deep")));
+  Serve(QStringLiteral("extras/rocks.htm"), "<p>rocks</p>");
+  Serve(QStringLiteral("extras/deep/inner.htm"), "<p>inner</p>");
+  // Listed, but the server answers 404: its target is not there.
+  ASSERT_TRUE(QFile::link(served.path() + QStringLiteral("/nowhere.htm"), served.path() + QStringLiteral("/extras/deep/gone.htm")));
+  PythonServer python;
+  if (!python.Start(served.path())) GTEST_SKIP() << "python3 -m http.server did not start";
+  settings().PageLoc = python.Url(QStringLiteral("/"));
+
+  web().CheckWebFiles();
+  for (const char* name : {"page1.dat", "cover.png", "extras/rocks.htm", "extras/deep/inner.htm"})
+    EXPECT_TRUE(QFile::exists(content + QLatin1Char('/') + QLatin1String(name))) << name;
+  EXPECT_FALSE(QFile::exists(content + QStringLiteral("/extras/deep/gone.htm")));
+  EXPECT_EQ(web().DownloadFailures, 1);
+  EXPECT_FALSE(QFile::exists(content + QStringLiteral("/done.dat")));
+  EXPECT_EQ(web().GivenUp.value(QStringLiteral("extras/deep/gone.htm")), QStringLiteral("404"));
+
+  // Once the server has it, the next start fetches it and marks the cache complete.
+  QFile::remove(served.path() + QStringLiteral("/extras/deep/gone.htm"));
+  Serve(QStringLiteral("extras/deep/gone.htm"), "<p>here now</p>");
+  web().CheckWebFiles();
+  EXPECT_EQ(web().DownloadFailures, 0);
+  QFile done(content + QStringLiteral("/done.dat"));
+  ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+  EXPECT_EQ(done.readAll(), QByteArray("download complete\n"));
+  EXPECT_TRUE(QFile::exists(content + QStringLiteral("/extras/deep/gone.htm")));
+
+  // A sub-folder page the cache lost is fetched when its hotspot is clicked.
+  const QString rocks = content + QStringLiteral("/extras/rocks.htm");
+  ASSERT_TRUE(QFile::remove(rocks));
+  StaticTextTag* hotspot = p().HotSpot[0];
+  SetWindowBounds(hotspot, 100, WindowTop(p().buttonbar) + p().buttonbar->height() + 60, 80, 20);
+  hotspot->Tag = QStringLiteral("extras/rocks.htm.web");
+  hotspot->setEnabled(true);
+  p().activation().HotSpot_MouseUp(0, 5, 5);
+  QFile page(rocks);
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_EQ(page.readAll(), QByteArray("<p>rocks</p>"));
+  EXPECT_EQ(host.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(rocks)});
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(BulkDownload, FoldersAreFollowedEightDeepAndADeeperOneIsAFailedFile) {
+  QString folder;
+  for (int depth = 1; depth <= 9; ++depth) {
+    folder += QStringLiteral("d%1/").arg(depth);
+    ASSERT_TRUE(QDir(served.path()).mkpath(folder));
+    Serve(folder + QStringLiteral("f.htm"), QByteArray::number(depth));
+  }
+  server.ServeFolder(QStringLiteral("/book/"), served.path());
+  server.ListFolderAsPythonServer();
+  web().CheckWebFiles();
+  QString path;
+  for (int depth = 1; depth <= 8; ++depth) {
+    path += QStringLiteral("/d%1").arg(depth);
+    EXPECT_TRUE(QFile::exists(content + path + QStringLiteral("/f.htm"))) << depth;
+  }
+  EXPECT_FALSE(QFileInfo::exists(content + path + QStringLiteral("/d9")));
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/d1/d2/d3/d4/d5/d6/d7/d8/d9/")), 0);
+  EXPECT_GT(web().DownloadFailures, 0);
+  EXPECT_FALSE(QFile::exists(content + QStringLiteral("/done.dat")));
+}
+
+TEST_F(BulkDownload, AListingOverItsCeilingIsDamagedToldOnceAndReadOnceInThePass) {
+  QByteArray huge = "<html><body>";
+  const QByteArray link = "<a HREF=\"page.png\">a page</a>\n";
+  while (huge.size() < 20 * 1024 * 1024) huge += link;
+  server.Serve(QStringLiteral("/book/"), huge);
+  web().CheckWebFiles();
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/")), 1);
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/page.png")), 0);
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("The file ") + settings().PageLoc +
+                                 QStringLiteral(" is damaged or could not be read, so it was not used.")});
+  EXPECT_GT(web().DownloadFailures, 0);
+  EXPECT_FALSE(QFile::exists(content + QStringLiteral("/done.dat")));
+}
+
+TEST_F(BulkDownload, AFileGivenUpIsNotAwaitedAgainWhileTheProgramStarts) {
+  struct Restore {
+    int deadline = DownloadWindow::FileDeadlineMs;
+    int startup = WebEdition::StartupFetchMs;
+    ~Restore() {
+      DownloadWindow::FileDeadlineMs = deadline;
+      WebEdition::StartupFetchMs = startup;
+    }
+  } restore;
+  // The cover trickles past the bulk download's deadline for one file.
+  DownloadWindow::FileDeadlineMs = 300;
+  for (const char* name : {"buttonbar.png", "btnNext.png", "btnPrev.png", "btnGoToPage.png", "btnGoToPageText.png",
+                           "btnGoBack.png"})
+    Serve(QString::fromLatin1(name), "picture");
+  Serve(QStringLiteral("cover.png"), QByteArray(100000, 'c'));
+  server.ServeFolder(QStringLiteral("/book/"), served.path());
+  server.ListFolder();
+  server.Trickle(QStringLiteral("/book/cover.png"), 10, 50);
+  web().CheckWebFiles();
+  EXPECT_EQ(web().GivenUp.value(QStringLiteral("cover.png")), QStringLiteral("Timeout"));
+  ASSERT_EQ(server.Requests(QStringLiteral("/book/cover.png")), 1);
+
+  // Start-up's own look at the cover waits for it no more.
+  web().StartingUp = true;
+  p().display().LoadGraphics();
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/cover.png")), 1);
+  EXPECT_EQ(Texts(), QStringList{QStringLiteral("Error during HTTP file transfer: Timeout\nFile: ") + settings().PageLoc +
+                                 QStringLiteral("cover.png")});
+
+  // Nor does the Tracking Options dialog's look at the toolbar strip.
+  web().GivenUp.insert(QStringLiteral("buttonbar.png"), QStringLiteral("Timeout"));
+  ASSERT_TRUE(QFile::remove(content + QStringLiteral("/buttonbar.png")));
+  const int strips = server.Requests(QStringLiteral("/book/buttonbar.png"));
+  {
+    SelectTrackingFile dialog(&p());
+    dialog.LoadGraphics();
+  }
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/buttonbar.png")), strips);
+
+  // Any other book file fetched while the program starts has a short deadline.
+  // (This page trickles for over an hour; the stop only catches a fetch that would hang.)
+  WebEdition::StartupFetchMs = 300;
+  server.Serve(QStringLiteral("/book/page3.pag"), QByteArray(100000, 'p'));
+  server.Trickle(QStringLiteral("/book/page3.pag"), 1, 50);
+  QTimer::singleShot(30000, &p(), [this] { p().StopWebDownload = true; });
+  EXPECT_FALSE(DownloadWebFile(p(), settings().PageLoc, QStringLiteral("page3.pag"), platform::FolderItem(), false));
+  EXPECT_EQ(p().HTTPTransferStatus, QStringLiteral("Timeout"));
+
+  // Once the program runs, asking for the cover fetches it again.
+  web().StartingUp = false;
+  server.Serve(QStringLiteral("/book/cover.png"), "cover");
+  EXPECT_TRUE(DownloadWebFile(p(), settings().PageLoc, QStringLiteral("cover.png"), platform::FolderItem()));
+  EXPECT_EQ(server.Requests(QStringLiteral("/book/cover.png")), 2);
 }
 
 TEST_F(BulkDownload, AFailingFileLeavesTheOthersUsableAndTheCacheIncomplete) {

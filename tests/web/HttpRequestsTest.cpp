@@ -39,6 +39,41 @@ TEST_F(Requests, AFetchLeavesTheStatusOfTheConventionAndShowsFailures) {
   }
 }
 
+TEST_F(Requests, AFileOfASubFolderIsFetchedIntoItsFolderAndNothingLeadsOutside) {
+  server.Serve(QStringLiteral("/book/extras/rocks.htm"), "rocks");
+  server.Serve(QStringLiteral("/book/extras/deep/inner.htm"), "inner");
+  const struct {
+    const char* name;
+    const char* file;  // where it arrives under the book folder; nullptr: refused, nothing asked
+  } cases[] = {
+      {"extras/rocks.htm", "extras/rocks.htm"},
+      {"extras\\deep\\inner.htm", "extras/deep/inner.htm"},
+      {"../outside.htm", nullptr},
+      {"extras/../../outside.htm", nullptr},
+      {"/etc/passwd", nullptr},
+      {"..%2Foutside.htm", nullptr},
+      {"%2e%2e/outside.htm", nullptr},
+      {"extras%2F..%2F..%2Foutside.htm", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.host.messages.clear();
+    const int before = server.TotalRequests();
+    const bool ok = DownloadWebFile(p(), settings().PageLoc, QString::fromLatin1(c.name), platform::FolderItem());
+    EXPECT_EQ(ok, c.file != nullptr);
+    if (c.file) {
+      EXPECT_TRUE(QFile::exists(BookPath(QString::fromLatin1(c.file))));
+      EXPECT_TRUE(Texts().isEmpty());
+    } else {
+      EXPECT_EQ(server.TotalRequests(), before);
+      ASSERT_EQ(Texts().size(), 1);
+      EXPECT_TRUE(Texts()[0].startsWith(QStringLiteral("Error during HTTP file transfer: Refused file name: ")))
+          << Texts()[0].toStdString();
+    }
+  }
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("outside.htm"))));
+}
+
 TEST_F(Requests, AFailedFlashFetchIsSilentAndTheNextFetchClearsItsMark) {
   EXPECT_FALSE(DownloadWebFile(p(), settings().PageLoc, QStringLiteral("intro.Swf"), platform::FolderItem()));
   EXPECT_TRUE(p().SWFNotFound);

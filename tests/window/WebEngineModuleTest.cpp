@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include "hotspots/ViewerLoad.h"
+#include "tracking/TrackingText.h"
 #include "web/HtmlView.h"
 #include "web/WebEngineModule.h"
 #include "window/WebView.h"
@@ -149,6 +155,40 @@ TEST(WebEngineModule, ScriptComesBackForAPageFromAWebServer) {
   EXPECT_EQ(server.Requests(QStringLiteral("/reply")), 1);
   EXPECT_EQ(server.Requests(QStringLiteral("/js-ran")), 1);
   EXPECT_EQ(server.Requests(QStringLiteral("/reply-generated")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The reader's own stand-in for an activity leaves its result with the date and time in the
+// form of every other writer of results.
+TEST(WebEngineModule, TheActivityStandInWritesTheWritersDateAndTime) {
+  ASSERT_TRUE(webengine::Available());
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  WebView viewer;
+  viewer.resize(300, 200);
+  QWidget* view = viewer.EngineWidget();
+  ASSERT_NE(view, nullptr);
+  QString page = ActivityStandInPage(QStringLiteral("quake.swf"));
+  // The student's press of the button.
+  page.replace(QStringLiteral("</body>"), QStringLiteral("<script>document.getElementById('done').click();</script></body>"));
+  const QDate before = QDate::currentDate();
+  webengine::SetHtml(view, page, true);
+  QElapsedTimer t;
+  t.start();
+  while (!clipboard->text().startsWith(QLatin1String("ZRV|")) && t.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  const QString result = clipboard->text();
+  const QStringList f = result.split(QLatin1Char('|'));
+  ASSERT_EQ(f.size(), 8) << result.toStdString();
+  EXPECT_EQ(f[1], QStringLiteral("quake.swf"));
+  EXPECT_TRUE(f[2] == tracking::RecordDate(before) || f[2] == tracking::RecordDate(QDate::currentDate()))
+      << result.toStdString();
+  static const QRegularExpression time(QStringLiteral("^(1[0-2]|[1-9]):[0-5][0-9] (AM|PM)$"));
+  EXPECT_TRUE(time.match(f[3]).hasMatch()) << result.toStdString();
+  EXPECT_EQ(f.mid(4), (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100.00%"), QString()}));
 }
 
 }  // namespace
