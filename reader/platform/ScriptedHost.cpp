@@ -35,20 +35,23 @@ int ScriptedHost::Ask(const QString& text, const QString& explanation, const QSt
   return takeOr(askAnswers, defaultIndex);
 }
 
-QString ScriptedHost::OpenFileDialog(const QString& caption, const QString& startFolder, const QString&) {
-  fileDialogs.append({Dialog::Open, caption, startFolder, QString()});
+QString ScriptedHost::OpenFileDialog(const QString& caption, const QString& startFolder, const QString& filter) {
+  fileDialogs.append({Dialog::Open, caption, startFolder, QString(), QString(), QString(), ReplaceQuestion::Ask, filter});
+  if (duringFileDialog) duringFileDialog();
   return takeOr(openFileAnswers, QString());
 }
 
 QString ScriptedHost::SaveFileDialog(const QString& caption, const QString& startFolder,
-                                     const QString& suggestedName, const QString&, ReplaceQuestion replace) {
-  fileDialogs.append({Dialog::Save, caption, startFolder, suggestedName, QString(), QString(), replace});
+                                     const QString& suggestedName, const QString& filter, ReplaceQuestion replace) {
+  fileDialogs.append({Dialog::Save, caption, startFolder, suggestedName, QString(), QString(), replace, filter});
+  if (duringFileDialog) duringFileDialog();
   return takeOr(saveFileAnswers, QString());
 }
 
 QString ScriptedHost::SelectFolderDialog(const QString& caption, const QString& startFolder, const QString& prompt,
                                          const QString& acceptCaption) {
   fileDialogs.append({Dialog::Folder, caption, startFolder, QString(), prompt, acceptCaption});
+  if (duringFileDialog) duringFileDialog();
   return takeOr(folderAnswers, QString());
 }
 

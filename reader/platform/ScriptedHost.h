@@ -3,6 +3,7 @@
 // and answers questions from queues the test fills beforehand.
 
 #include <QList>
+#include <functional>
 #include <set>
 
 #include "platform/Host.h"
@@ -38,6 +39,7 @@ class ScriptedHost : public Host {
     QString prompt;         // folder dialogs only
     QString acceptCaption;  // folder dialogs only
     ReplaceQuestion replace = ReplaceQuestion::Ask;  // save dialogs only
+    QString filter;         // open and save dialogs only
   };
 
   // What the program did.
@@ -57,6 +59,8 @@ class ScriptedHost : public Host {
   QStringList openFileAnswers;
   QStringList saveFileAnswers;
   QStringList folderAnswers;
+  // Runs while a file dialog is open, as other events may on the desktop.
+  std::function<void()> duringFileDialog;
 
   // Addresses OpenUrl refused to hand to the desktop.
   QList<QUrl> refusedUrls;

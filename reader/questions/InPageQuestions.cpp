@@ -1,11 +1,13 @@
 #include "InPageQuestions.h"
 
 #include <QColor>
+#include <QPointer>
 
 #include <algorithm>
 
 #include "app/App.h"
 #include "platform/Host.h"
+#include "platform/Wait.h"
 #include "questions/AnswerChecking.h"
 #include "questions/IssueResponses.h"
 #include "quizzes/LocalHtmlPages.h"
@@ -157,8 +159,14 @@ void InPageQuestions::CheckSet(const AnswerSet& set) {
   }
 
   SetCursor(Qt::WaitCursor);
-  // Five ticks, so that the marks and the wait cursor are drawn before the result box.
-  App::DoEvents(84);
+  // Five ticks, so that the marks and the wait cursor are drawn before the result box: the
+  // reader window's own wait, so that the window is not deleted meanwhile.
+  {
+    QPointer<Pages> self(&pages_);
+    platform::Wait drawn(&pages_);
+    drawn.SetDeadline(84);
+    if (drawn.Run() == platform::WaitEnd::OwnerGone || !self || s.ShuttingDown) return;
+  }
 
   const QString title = button->Tag;
   if (title != QLatin1String("_")) {

@@ -1,5 +1,7 @@
 #include "QuizLaunchers.h"
 
+#include <QPointer>
+
 #include "app/App.h"
 #include "app/BuiltInKeys.h"
 #include "app/CipherTable.h"
@@ -11,6 +13,7 @@
 #include "platform/Host.h"
 #include "platform/PathGuard.h"
 #include "platform/SpecialFolders.h"
+#include "platform/Wait.h"
 #include "quizzes/LocalHtmlPages.h"
 #include "quizzes/Quiz.h"
 #include "quizzes/Test.h"
@@ -159,7 +162,12 @@ void QuizLaunchers::MidtermOrFinal(const QString& stem, bool focusAfter) {
   }
   pages_.Page->update();
   pages_.setCursor(Qt::WaitCursor);
-  App::DoEvents(200);
+  // A fifth of a second for the page and the wait cursor to be drawn: the reader window's
+  // own wait, so that the window is not deleted meanwhile.
+  QPointer<Pages> self(&pages_);
+  platform::Wait drawn(&pages_);
+  drawn.SetDeadline(200);
+  if (drawn.Run() == platform::WaitEnd::OwnerGone || !self || settings().ShuttingDown) return;
   // The toolbar shows these buttons for either stored form; read the one the book has.
   QString name = stem + QStringLiteral(".qiz");
   if (!bookFolder().Child(name).Exists() && bookFolder().Child(stem + QStringLiteral(".qz2")).Exists())

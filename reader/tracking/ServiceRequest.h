@@ -14,14 +14,6 @@ namespace tracking {
 // The network access the tracking features share (made on first use).
 QNetworkAccessManager& ServiceNetwork();
 
-// Posts a URL-encoded form and waits for the reply (platform::Wait), letting pending events
-// run. timeoutMs bounds the whole request. A non-null cancel is polled and abandons the
-// request when it turns true; the close of owner (the window whose wait it is) does too.
-web::TextReply PostServiceForm(const QUrl& url, const web::FormFields& fields, int timeoutMs,
-                               const bool* cancel = nullptr, QObject* owner = nullptr);
-// Posts a multipart form the way a browser posts the learning-record page.
-web::TextReply PostMultipartForm(const QUrl& url, const web::FormFields& fields, int timeoutMs,
-                                 const bool* cancel = nullptr, QObject* owner = nullptr);
 // Fetches url into destPath (kept only when the whole file arrived).
 web::FetchResult FetchServiceFile(const QUrl& url, const QString& destPath, int timeoutMs,
                                   const bool* cancel = nullptr, QObject* owner = nullptr);

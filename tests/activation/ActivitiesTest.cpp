@@ -1,6 +1,9 @@
 // Activities: where the Flash file comes from (book folder, media archive, web copy), the
 // player window's size and place, the outside player, labs, and quizzes and tests.
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "ActivationFixture.h"
@@ -79,6 +82,11 @@ TEST_F(ActivityLaunch, AWindowTallerThanTheScreenScrolls) {
   EXPECT_FALSE(w.vscroll->isHidden());
   EXPECT_EQ(w.vscroll->maximum(), 98);
   EXPECT_EQ(w.vscroll->value(), 98);
+  // Activated, the window gives its scroll bar the keyboard, so that the arrow keys scroll.
+  w.HTMLV->setFocus();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(w.isActiveWindow());
+  EXPECT_TRUE(w.vscroll->hasFocus());
 }
 
 TEST_F(ActivityLaunch, OnTheMacTheActivityOpensInTheBrowser) {

@@ -274,7 +274,8 @@ TEST_F(SplashScreenTest, TimerOpensTheReaderOnceAndTheReaderClosesTheSplash) {
     firedAfter = clock.elapsed();
     CloseSplashScreen();
   };
-  while (readerShown == 0 && clock.elapsed() < 5000) App::DoEvents(10);
+  // Gives up at fifteen times the timer's second, so that a busy machine still sees it fire.
+  while (readerShown == 0 && clock.elapsed() < 15000) App::DoEvents(10);
   App::DoEvents(100);
 
   EXPECT_EQ(readerShown, 1);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -82,6 +83,11 @@ TEST_F(EditorInput, ARowPickedFromEachListWithTheMouseOrTheKeysIsWhatContinueHan
     QTRY_VERIFY(!view->isVisible());
     QApplication::processEvents();
     EXPECT_EQ(box->currentText(), row1);
+    // The window becoming active again keeps the row and the kind.
+    QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &activated);
+    EXPECT_EQ(box->currentText(), row1);
+    EXPECT_EQ(g.LinkType, kind);
     g.pbOK->click();
     EXPECT_EQ(g.result(), QDialog::Accepted);
     EXPECT_TRUE(settings().HotLinkText.startsWith(row1)) << settings().HotLinkText.toStdString();
@@ -231,6 +237,48 @@ TEST_F(EditorInput, ThePickerClosesOnlyThroughOK) {
   EXPECT_FALSE(picker.isVisible());
   EXPECT_EQ(picker.result(), QDialog::Accepted);
   EXPECT_EQ(settings().HotLinkText, QStringLiteral("basalt"));
+}
+
+// The picker's design: every control where the design puts it, in window coordinates (a
+// kind's caption may take more room than its design width in this system's font), and the
+// focus chain from the link field to OK, the list and the kinds in index order.
+TEST_F(EditorInput, ThePickersControlsStandWhereTheDesignPutsThemInTabOrder) {
+  GetLink picker(p(), &p());
+  EXPECT_EQ(picker.size(), QSize(726, 381));
+  const auto at = [](const QWidget* w) { return QRect(WindowLeft(w), WindowTop(w), w->width(), w->height()); };
+  const struct {
+    const char* name;
+    const QWidget* control;
+    QRect place;
+  } controls[] = {
+      {"cnLinkTypes", picker.cnLinkTypes, {0, 0, 726, 209}},   {"efLink", picker.efLink, {15, 236, 459, 33}},
+      {"pbOK", picker.pbOK, {387, 339, 87, 22}},               {"stPrompt", picker.stPrompt, {15, 216, 463, 17}},
+      {"stPrompt1", picker.stPrompt1, {15, 275, 463, 32}},     {"stPrompt11", picker.stPrompt11, {15, 311, 463, 17}},
+      {"cbxSelect", picker.cbxSelect, {55, 340, 288, 18}},     {"StaticText1", picker.StaticText1, {10, 15, 124, 18}},
+      {"StaticText2", picker.StaticText2, {122, 15, 102, 18}}, {"StaticText3", picker.StaticText3, {243, 15, 124, 18}},
+  };
+  for (const auto& c : controls) EXPECT_EQ(at(c.control), c.place) << c.name;
+  // The kinds in six columns: left, top and design width of each, all 16 high.
+  const int kinds[23][3] = {{12, 45, 98},   {12, 73, 98},   {12, 101, 98},  {12, 129, 98},  {122, 45, 110},
+                            {122, 73, 110}, {122, 101, 110}, {122, 129, 110}, {241, 45, 102}, {241, 73, 102},
+                            {241, 101, 102}, {241, 129, 102}, {355, 47, 89},  {355, 75, 89},  {355, 103, 89},
+                            {456, 47, 84},  {456, 75, 84},  {456, 103, 84}, {552, 47, 84},  {552, 75, 84},
+                            {552, 103, 98}, {122, 157, 98}, {122, 185, 98}};
+  for (int k = 0; k < 23; ++k) {
+    const QRect r = at(picker.rbLinkType[k]);
+    EXPECT_EQ(r.topLeft(), QPoint(kinds[k][0], kinds[k][1])) << "kind " << k;
+    EXPECT_GE(r.width(), kinds[k][2]) << "kind " << k;
+    EXPECT_EQ(r.height(), 16) << "kind " << k;
+  }
+  QMap<const QWidget*, QString> named{{picker.efLink, "efLink"}, {picker.pbOK, "pbOK"}, {picker.cbxSelect, "cbxSelect"}};
+  for (int k = 0; k < 23; ++k) named.insert(picker.rbLinkType[k], QStringLiteral("kind %1").arg(k));
+  QStringList chain{QStringLiteral("efLink")};
+  for (QWidget* w = picker.efLink->nextInFocusChain(); w && w != picker.efLink && chain.size() < 200;
+       w = w->nextInFocusChain())
+    if (named.contains(w)) chain << named.value(w);
+  QStringList expected{"efLink", "pbOK", "cbxSelect"};
+  for (int k = 0; k < 23; ++k) expected << QStringLiteral("kind %1").arg(k);
+  EXPECT_EQ(chain, expected);
 }
 
 // ---- The page mouse ----

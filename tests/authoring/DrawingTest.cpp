@@ -6,9 +6,11 @@
 #include <QMouseEvent>
 
 #include "AuthoringFixture.h"
+#include "app/App.h"
 #include "authoring/GetLink.h"
 #include "display/PageDisplay.h"
 #include "hotspots/HotspotLoader.h"
+#include "menus/MyMenuBar.h"
 #include "window/ControlDesign.h"
 #include "window/Controls.h"
 #include "window/Timer.h"
@@ -76,6 +78,44 @@ TEST_F(Drawing, TheSwitchOpensTheListAndTheReaderRefusesToCloseUntilItIsLeft) {
   p().authoring().btnProcess_MouseUp(1, 1);
   EXPECT_EQ(host.host.beepCount, 1);
   EXPECT_FALSE(settings().AuthoringMode);
+}
+
+// Leaving and entering the mode set the File menu by the tracking file, as start-up does:
+// items without text are left as they are, and without a tracking file only the item that
+// chooses one shows (disabled while tracking is on).
+TEST_F(Drawing, LeavingAndEnteringSetTheFileMenuByTheTrackingFile) {
+  Settings& s = settings();
+  MyMenuBar& m = AppObject().MyMenu();
+  const QString texts[7] = {{}, "Report", "Submit", "Choose", {}, {}, "Save as Text"};
+  const struct {
+    const char* name;
+    QString trackingPath;
+    bool trackingEnabled;
+    bool shown[7], enabled[7];  // items 1 to 6; items 4 and 5 have no text and start shown and disabled
+  } cases[] = {
+      {"a tracking file", "geo.tk4", true, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 0, 0, 1}},
+      {"none, tracking on", "None", true, {0, 0, 0, 1, 1, 1, 0}, {0, 0, 0, 0, 0, 0, 0}},
+      {"none, tracking off", "none", false, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    for (int pass = 0; pass < 2; ++pass) {  // leaving, then entering again
+      SCOPED_TRACE(std::string(c.name) + (pass ? ", entering" : ", leaving"));
+      s.TrackingFilePath = c.trackingPath;
+      s.TrackingEnabled = c.trackingEnabled;
+      for (int i = 1; i <= 6; ++i) {
+        m.mnuFile[i].SetText(texts[i]);
+        m.mnuFile[i].SetVisible(texts[i].isEmpty());
+        m.mnuFile[i].SetEnabled(false);
+      }
+      p().authoring().SwitchbtnProcess();
+      EXPECT_EQ(s.AuthoringMode, pass == 1);
+      for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(m.mnuFile[i].Visible(), c.shown[i]) << "item " << i;
+        // (Qt reports a hidden item as disabled.)
+        if (c.shown[i]) EXPECT_EQ(m.mnuFile[i].Enabled(), c.enabled[i]) << "item " << i;
+      }
+    }
+  }
 }
 
 TEST_F(Drawing, AHotspotDrawnWithTheMouseIsSavedIntoThePagesFile) {

@@ -4,6 +4,7 @@
 // every file inside the book folder and checks that each copy arrived whole, the stamp
 // picker, the field keys and context menus, and the video-site capture.
 
+#include <QStandardPaths>
 #include <QTest>
 
 #include "AuthoringFixture.h"
@@ -324,6 +325,70 @@ TEST_F(HotLinkEditor, BrowsingBringsEveryFileIntoTheBookFolder) {
   EXPECT_EQ(host.host.openedUrls[1], QUrl(s.WebSearchSite));
   EXPECT_EQ(host.host.openedUrls[2].host(), "x.com");
   EXPECT_EQ(host.host.openedUrls[3], QUrl(s.WebSearchSite));
+}
+
+// Each browse button: the kind it selects, the file types its dialog offers (the sound
+// button's depend on the book's status), where the dialog opens, and the second stop of a
+// video-site capture that the Flash button makes once its dialog has returned.
+TEST_F(HotLinkEditor, EachBrowseButtonOffersItsFileTypesFromItsFolder) {
+  Settings& s = settings();
+  const QString last = QStringLiteral("/media/last-folder");
+  const QString bookFolder = QDir(BookPath(QString())).absolutePath();
+  const QString images = QStringLiteral("Media (*.png *.gif *.jpg *.jpeg)");
+  const struct {
+    int index;
+    int vlpStatus;
+    int kind;  // LinkType after the press; the stamp's button keeps the kind before (3)
+    QString filter;
+    QString start;
+    bool stopsCaptureAfter;
+  } cases[] = {
+      {0, 1, 21, QStringLiteral("Media (*.wav)"), last, false},
+      {0, 0, 21, QStringLiteral("Media (*.wav *.wma *.mp3 *.mid *.midi)"), last, false},
+      {0, 2, 21, QStringLiteral("Media (*.wav *.wma *.mp3 *.mid *.midi)"), last, false},
+      {1, 0, 4, QStringLiteral("Media (*.wmv *.mov *.m4v *.mp4 *.mp3)"), last, false},
+      {3, 0, 6, QStringLiteral("Media (*.swf)"), last, true},
+      {4, 0, 5, QStringLiteral("Media (*.ipv *.ips *.ipw)"), bookFolder, false},
+      {5, 0, 23, QStringLiteral("Media (*.wmv *.mov *.m4v *.mp4 *.swf *.ipw)"), last, false},
+      {8, 0, 25, QStringLiteral("Media (*.qiz *.qz2 *.tst)"), last, false},
+      {9, 0, 28, QString(), last, true},  // Copy File is chosen again after the dialog
+      {10, 0, 31, images, last, false},
+      {11, 0, 3, images, last, false},
+  };
+  GetLinkVLF& g = Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    s.VLPStatus = c.vlpStatus;
+    s.LastMediaFolder = last;
+    g.SelectKind(3);
+    g.LinkType = 3;
+    host.host.fileDialogs.clear();
+    // A capture that starts while the dialog is open (as when the author pressed the
+    // video-site button of another editor state meanwhile).
+    host.host.duringFileDialog = [&g] {
+      g.pbBrowse[7]->setEnabled(false);
+      g.ClipTimer->SetMode(2);
+    };
+    g.pbBrowse_Action(c.index);  // cancelled
+    host.host.duringFileDialog = {};
+    ASSERT_EQ(host.host.fileDialogs.size(), 1);
+    const auto& d = host.host.fileDialogs[0];
+    EXPECT_EQ(d.kind, platform::ScriptedHost::Dialog::Open);
+    EXPECT_EQ(d.caption, QStringLiteral("Select a media file"));
+    EXPECT_EQ(d.filter, c.filter);
+    EXPECT_EQ(QDir(d.startFolder).absolutePath(), c.start);
+    EXPECT_EQ(g.LinkType, c.kind);
+    EXPECT_EQ(s.LastMediaFolder, last);  // a cancel keeps it
+    EXPECT_EQ(g.pbBrowse[7]->isEnabled(), c.stopsCaptureAfter);
+    EXPECT_EQ(g.ClipTimer->Mode(), c.stopsCaptureAfter ? 0 : 2);
+    g.ClipTimer->SetMode(0);
+  }
+  // With no folder of its own and none chosen before, a dialog opens in the documents folder.
+  s.LastMediaFolder.clear();
+  host.host.fileDialogs.clear();
+  g.pbBrowse_Action(10);
+  ASSERT_EQ(host.host.fileDialogs.size(), 1);
+  EXPECT_EQ(host.host.fileDialogs[0].startFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 TEST_F(HotLinkEditor, ChosenFilesArriveWholeWhereTheLinkLeadsOrTheAuthorHears) {

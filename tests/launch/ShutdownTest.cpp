@@ -201,6 +201,13 @@ TEST_F(ShutdownTest, AWebBookIsCleanedByItsKeepListAndBookmarksCanBeOff) {
   EXPECT_FALSE(page.Exists());
   EXPECT_TRUE(kept.Exists());
   EXPECT_EQ(calls, QStringList{"stop"});
+  // The Mac's shorter shutdown writes no bookmark either.
+  settings().ShutDownStarted = false;
+  settings().PlatformName = QStringLiteral("Mac");
+  calls.clear();
+  pages->launch().ShutDownAll();
+  EXPECT_EQ(calls, QStringList{"stop"});
+  settings().PlatformName = QStringLiteral("Linux");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // File items, the path guard, virtual volumes and PNG pictures, on real files in a
 // temporary folder.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -55,10 +54,9 @@ TEST_F(FilesTest, OnlyRegularFilesAreReadAndNoneBeyondItsCeiling) {
   for (const auto& c : cases) {
     const platform::FolderItem item(path(QString::fromLatin1(c.name)));
     bool ok = true, tooLarge = true;
-    QElapsedTimer clock;
-    clock.start();
+    // The kind is tested before any open: a FIFO no one writes is refused, not waited on
+    // (a blocking open would hang here, and the test's time limit would name it).
     const QByteArray bytes = item.ReadAll(c.ceiling, &ok, &tooLarge);
-    EXPECT_LT(clock.elapsed(), 1000) << c.name;  // a FIFO no one writes never blocks
     EXPECT_EQ(ok, c.ok) << c.name << " " << c.ceiling;
     EXPECT_EQ(tooLarge, c.tooLarge) << c.name << " " << c.ceiling;
     EXPECT_EQ(bytes, c.ok ? QByteArray("0123456789") : QByteArray()) << c.name;

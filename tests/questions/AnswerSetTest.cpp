@@ -3,7 +3,10 @@
 
 #include <functional>
 
+#include <QTimer>
+
 #include "media/MediaWindows.h"
+#include "platform/Wait.h"
 #include "QuestionsFixture.h"
 #include "window/Timer.h"
 
@@ -66,8 +69,15 @@ TEST_F(AnswerSetTest, CheckMarksScoresAndRecordsTheSet) {
   PlaceSetA();
   settings().TrackingChoiceFlag = true;
   p().setCursor(Qt::IBeamCursor);
+  // The pause that lets the marks be drawn is the reader window's own wait.
+  bool pausedAsWindowWait = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { pausedAsWindowWait |= platform::IsWaiting(&p()); });
+  watch.start(5);
 
   q().cmdCheck_MouseUp(5, 5);
+  watch.stop();
+  EXPECT_TRUE(pausedAsWindowWait);
 
   EXPECT_EQ(Colour(p().txtAnswer[0]), kGreen);
   EXPECT_EQ(Colour(p().txtAnswer[1]), kWhite);  // no question: not marked

@@ -2,7 +2,10 @@
 // loading the bank (once over the web for a web-served book), damaged banks, and the
 // windows they open.
 
+#include <QTimer>
+
 #include "LoopbackServer.h"
+#include "platform/Wait.h"
 #include "QuizzesFixture.h"
 #include "quizzes/Quiz.h"
 #include "quizzes/QuizLaunchers.h"
@@ -130,7 +133,14 @@ TEST_F(LaunchersTest, MidtermAsksFirstAndReadsEitherForm) {
   host.host.messages.clear();
   QString title;
   CloseTestWhenShown(&title);
+  // The pause that lets the page and the wait cursor be drawn is the reader window's own wait.
+  bool pausedAsWindowWait = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { pausedAsWindowWait |= platform::IsWaiting(&p()); });
+  watch.start(5);
   l().btnMidterm_MouseDown(0, 0);
+  watch.stop();
+  EXPECT_TRUE(pausedAsWindowWait);
   EXPECT_EQ(title, QStringLiteral("Midterm Exam"));
   EXPECT_EQ(host.host.messages.size(), 2);
 }

@@ -1,5 +1,6 @@
-// Every writer of results (an in-page answer set, the timed test, the practice quiz, an
-// activity's clipboard message) against the one shared writer: which file a result goes
+// Every writer of results (an in-page answer set, the issue responses, the timed test, the
+// practice quiz, an activity's clipboard message, the in-place activity's) against the one
+// shared writer: which file a result goes
 // into, what the student is told when it cannot, and the record's title, date and time.
 
 #include <QFileInfo>
@@ -25,6 +26,9 @@ struct Writer {
   const char* name;
   // Makes one result titled title (one question, answered right) and its message.
   std::function<void(ResultWritersTest&, const QString& title)> run;
+  bool scored = true;          // the record ends in a score (issue responses do not)
+  bool ownDateAndTime = true;  // the writer dates the record itself (an activity brings its own)
+  bool pathLast = true;        // a saved message ends with the file's path
 };
 
 class ResultWritersTest : public QuizzesTest {
@@ -35,6 +39,17 @@ class ResultWritersTest : public QuizzesTest {
     p().cmdCheck->Tag = title;
     p().cmdCheck->setEnabled(true);
     p().questions().cmdCheck_MouseUp(0, 0);
+  }
+  // The book's ID starts the entry's title.
+  void IssueResponses(const QString& title) {
+    settings().TitleID = title;
+    settings().DefinitionTerm.clear();
+    p().CurPage = 15;
+    p().FMPages = 3;
+    p().Issues[0]->setVisible(true);
+    p().rbYes[0]->setChecked(true);
+    p().cmdSave->setEnabled(true);
+    p().questions().cmdSave_MouseUp(0, 0);
   }
   void TimedTest(const QString& title) {
     // A timed test asks all but one of the bank's questions.
@@ -62,6 +77,14 @@ class ResultWritersTest : public QuizzesTest {
     host.host.clipboard = QStringLiteral("ZRV|Lab|3/15/24|2:05 PM|1|1|100.00%|");
     TrackingActions(&p()).GetClipBoardResults();
   }
+  // The in-place player's result, taken as the player closes.
+  void InPlaceActivity(const QString& title) {
+    settings().TitleID = title;
+    FlashRolvy& player = p().media().FlashRolvyWindow();
+    host.host.clipboard = QStringLiteral("ZRV|Lab|3/15/24|2:05 PM|1|1|100.00%|");
+    player.CloseAndSave();
+    App::DoEvents();  // the closed player goes
+  }
 
   static QList<tracking::Result> Results(const QString& path) {
     if (!QFileInfo(path).isFile()) return {};
@@ -76,9 +99,12 @@ class ResultWritersTest : public QuizzesTest {
 
 const Writer kWriters[] = {
     {"in-page answer set", [](ResultWritersTest& t, const QString& title) { t.InPageSet(title); }},
+    {"issue responses", [](ResultWritersTest& t, const QString& title) { t.IssueResponses(title); }, false, true,
+     false},
     {"timed test", [](ResultWritersTest& t, const QString& title) { t.TimedTest(title); }},
     {"practice quiz", [](ResultWritersTest& t, const QString& title) { t.PracticeQuiz(title); }},
-    {"activity", [](ResultWritersTest& t, const QString& title) { t.Activity(title); }},
+    {"activity", [](ResultWritersTest& t, const QString& title) { t.Activity(title); }, true, false},
+    {"in-place activity", [](ResultWritersTest& t, const QString& title) { t.InPlaceActivity(title); }, true, false},
 };
 
 }  // namespace
@@ -147,7 +173,8 @@ TEST_F(ResultWritersTest, TheResultGoesWhereThePointerSaysOrTheStudentIsToldWhyN
         ASSERT_EQ(results.size(), 1);
         EXPECT_TRUE(results[0].title.contains(QStringLiteral("Rocks"))) << results[0].title.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("saved in:"))) << message.toStdString();
-        EXPECT_TRUE(message.endsWith(pointed)) << message.toStdString();
+        EXPECT_TRUE(w.pathLast ? message.endsWith(pointed) : message.contains(QLatin1Char('\n') + pointed + QLatin1Char('\n')))
+            << message.toStdString();
       } else {
         EXPECT_EQ(Bytes(pointed), pointedBefore);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), filesBefore);
@@ -176,7 +203,7 @@ TEST_F(ResultWritersTest, ATitleWithBarsAndLineEndsStaysOneRecord) {
     const QList<tracking::Result> results = Results(path);
     ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(results[0].title.contains(QStringLiteral("A B  C"))) << results[0].title.toStdString();
-    EXPECT_TRUE(results[0].score.endsWith(QLatin1Char('%')));
+    if (w.scored) EXPECT_TRUE(results[0].score.endsWith(QLatin1Char('%')));
   }
 }
 
@@ -187,10 +214,10 @@ TEST_F(ResultWritersTest, OneDateAndTimeFormUnderEveryLocale) {
   const QLocale locales[] = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
                              QLocale(QLocale::English, QLocale::UnitedKingdom),
                              QLocale(QLocale::English, QLocale::UnitedStates)};
-  const Writer* own[] = {&kWriters[0], &kWriters[1], &kWriters[2]};  // the activity brings its own
   for (const QLocale& locale : locales) {
     QLocale::setDefault(locale);
-    for (const Writer* w : own) {
+    for (const Writer* w = kWriters; w != std::end(kWriters); ++w) {
+      if (!w->ownDateAndTime) continue;
       SCOPED_TRACE(locale.name().toStdString() + ", " + w->name);
       const QString path = CurrentFile();
       w->run(*this, QStringLiteral("Rocks"));
@@ -206,24 +233,8 @@ TEST_F(ResultWritersTest, OneDateAndTimeFormUnderEveryLocale) {
 
 // A title with control characters (a TAB typed into a hotspot's title, bytes a book's file
 // brought along): each writer saves it as a record that reads, and the next result goes
-// in after it. The writers not in the table above come along here.
+// in after it.
 TEST_F(ResultWritersTest, ATitleWithControlCharactersKeepsTheFileReadable) {
-  const Writer more[] = {
-      {"activity player", [](ResultWritersTest& t, const QString& title) {
-         settings().TitleID = title;
-         FlashRolvy& w = t.p().media().FlashRolvyWindow();
-         t.host.host.clipboard = QStringLiteral("ZRV|Lab|3/15/24|2:05 PM|1|1|100.00%|");
-         w.CloseAndSave();
-         App::DoEvents();
-       }},
-      {"issue responses", [](ResultWritersTest& t, const QString& title) {
-         settings().TitleID = title;
-         settings().DefinitionTerm.clear();
-         t.p().Issues[0]->setVisible(true);
-         t.p().rbYes[0]->setChecked(true);
-         t.p().questions().cmdSave_MouseUp(0, 0);
-       }},
-  };
   const struct {
     const char* title;
     const char* stored;  // what the record's title holds of it
@@ -232,10 +243,7 @@ TEST_F(ResultWritersTest, ATitleWithControlCharactersKeepsTheFileReadable) {
       {"A\x01" "B\x1f" "C\x7f", "A B C "},
       {"a|b\r\nc", "a b  c"},
   };
-  QList<const Writer*> writers;
-  for (const Writer& w : kWriters) writers << &w;
-  for (const Writer& w : more) writers << &w;
-  for (const Writer* w : writers) {
+  for (const Writer* w = kWriters; w != std::end(kWriters); ++w) {
     for (const auto& t : titles) {
       SCOPED_TRACE(std::string(w->name) + ", " + t.stored);
       const QString path = CurrentFile();

@@ -11,6 +11,7 @@
 #include "LoopbackServer.h"
 #include "PromptingHost.h"
 #include "QuizzesFixture.h"
+#include "quizzes/Quiz.h"
 #include "quizzes/Test.h"
 #include "quizzes/TestSelection.h"
 #include "tracking/TrackingText.h"
@@ -507,3 +508,68 @@ TEST_F(TestWindowTest, TimeUpOrACloseDuringAPromptClosesOnceThePromptIsAnswered)
     EXPECT_EQ(Records(path), expected);
   }
 }
+
+namespace {
+
+// What the timed test and the practice quiz do differently with the same multiple-choice
+// question whose fourth option is empty, in a book that words "Question n of m" its own
+// way: the fourth option, the number line, where the options stand and, on the Mac, the
+// option texts' font (the test's " Arial" keeps its leading blank).
+TEST_F(QuizzesTest, TheTestAndTheQuizShowTheSameQuestionEachInItsOwnLook) {
+  Settings& s = settings();
+  s.Msg_Quiz_Question = QStringLiteral("Frage");
+  s.Msg_Quiz_Of = QStringLiteral("von");
+  quizzes::Bank bank;
+  bank.title = QStringLiteral("Bank");
+  const quizzes::TestBankRecord mc{QStringLiteral("MC"), QStringLiteral("Which?"), QStringLiteral("a"),
+                                   QStringLiteral("b"), QStringLiteral("c"), QString(), QStringLiteral("1"),
+                                   QString(), QString(), QStringLiteral("topic")};
+  bank.records << quizzes::TestBankRecord{QStringLiteral("SA"), QStringLiteral("never"), {}, {}, {}, {}, {}, {}, {}, {}}
+               << mc << mc << mc;
+  const struct Row {
+    const char* window;
+    std::function<std::unique_ptr<QuestionDialog>(Pages&)> make;
+    bool fourthShown;
+    QString number;
+    int buttonLeft, textLeft;
+    int buttonTop[4], textTop[4], textHeight[4];  // each option's, its tops in its box
+    QString macTextFont;
+  } rows[] = {
+      {"timed test", [](Pages& p) { return std::make_unique<::Test>(&p); }, true, QStringLiteral("Question 1 of 2"), 30,
+       66, {3, 3, 2, 3}, {6, 6, 6, 6}, {40, 40, 40, 40}, QStringLiteral(" Arial")},
+      {"practice quiz", [](Pages& p) { return std::make_unique<Quiz>(&p); }, false, QStringLiteral("Frage 1 von 4"), 25,
+       62, {0, 0, -1, 0}, {4, 4, 3, 4}, {44, 46, 47, 43}, QStringLiteral("Arial")},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.window);
+    for (const char* platform : {"Linux", "Mac"}) {
+      SCOPED_TRACE(platform);
+      s.PlatformName = QString::fromLatin1(platform);
+      const bool mac = s.PlatformName == QLatin1String("Mac");
+      s.QuizBankText = quizzes::BankText(bank);
+      quizzes::SeedQuizRandom(11);
+      std::unique_ptr<QuestionDialog> w = r.make(p());
+      w->Event_Open();
+      ASSERT_EQ(w->curQ, 1);
+      EXPECT_EQ(w->stNumQ->text(), r.number);
+      EXPECT_EQ(!w->rbMC[4]->isHidden(), r.fourthShown);
+      for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w->rbMCText[i]->text(), i < 4 ? QString(QChar(u'a' + (i - 1))) : QString());
+        if (mac) {
+          EXPECT_EQ(w->rbMCText[i]->font().family(), r.macTextFont);
+          continue;
+        }
+        EXPECT_EQ(WindowLeft(w->rbMC[i]), r.buttonLeft);
+        EXPECT_EQ(WindowLeft(w->rbMCText[i]), r.textLeft);
+        EXPECT_EQ(w->rbMC[i]->y(), r.buttonTop[i - 1]);
+        EXPECT_EQ(w->rbMCText[i]->y(), r.textTop[i - 1]);
+        EXPECT_EQ(w->rbMCText[i]->height(), r.textHeight[i - 1]);
+      }
+      w->close();
+    }
+  }
+  s.PlatformName = QStringLiteral("Linux");
+}
+
+}  // namespace

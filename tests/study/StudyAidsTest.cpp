@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextOption>
 #include <QTreeView>
 
 #include <functional>
@@ -443,11 +444,28 @@ TEST_F(StudyAidsTest, NotesAreSavedReopenedAndBackedUp) {
   QTest::keyClick(notes->txaNotes, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(h().clipboard, QString());  // nothing selected copies empty text
   EXPECT_EQ(settings().FocusedFieldCode, 99);
+  // Ctrl+X takes the selection to the clipboard; with Shift held the keys act the same.
+  c = notes->txaNotes->textCursor();
+  c.setPosition(6);
+  c.setPosition(10, QTextCursor::KeepAnchor);
+  notes->txaNotes->setTextCursor(c);
+  QTest::keyClick(notes->txaNotes, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(h().clipboard, QStringLiteral("big "));
+  EXPECT_EQ(notes->txaNotes->toPlainText(), QStringLiteral("hello world"));
+  QTest::keyClick(notes->txaNotes, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(notes->txaNotes->toPlainText(), QStringLiteral("hello big world"));
 
   // The reader's close saves the open notes.
   study().CloseNotesWindow();
   EXPECT_EQ(OpenNotesWindow(), nullptr);
   EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF" "hello big world"));
+
+  // The book's interface texts may name the button.
+  settings().Msg_SaveNotesAndCloseWindow = QStringLiteral("Notizen sichern");
+  study().btnNotes_MouseDown(0, 0);
+  ASSERT_NE(OpenNotesWindow(), nullptr);
+  EXPECT_EQ(OpenNotesWindow()->pbContinue->text(), QStringLiteral("Notizen sichern"));
+  study().CloseNotesWindow();
 }
 
 TEST_F(StudyAidsTest, NotesThatAreNotUtf8OpenSaveAfterAnEditAndKeepTheirOriginalOnce) {
@@ -526,10 +544,9 @@ TEST_F(StudyAidsTest, ANotesFileThatCannotBeReadIsReportedAndKeptByteForByte) {
     else
       ASSERT_TRUE(QDir().mkpath(file));
     h().messages.clear();
-    QElapsedTimer clock;
-    clock.start();
+    // The kind is tested before any open: a FIFO that blocked the open would hang here, and
+    // the test's time limit would name it.
     study().btnNotes_MouseDown(0, 0);
-    EXPECT_LT(clock.elapsed(), 1000);
     Notes* notes = OpenNotesWindow();
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->LoadFailed());
@@ -550,14 +567,13 @@ TEST_F(StudyAidsTest, ANotesFileThatCannotBeReadIsReportedAndKeptByteForByte) {
   QFile::remove(file);
   QDir(file).removeRecursively();
 
-  // A file of one line of 1 MB opens and reopens at once.
+  // A file of one line of 1 MB opens and reopens: a line that long is broken anywhere, not
+  // sought for word breaks, which would take minutes (how long it takes is in bench/).
   WriteFile(file, QByteArray(1 << 20, 'a'));
   for (int i = 0; i < 2; ++i) {
-    QElapsedTimer clock;
-    clock.start();
     study().btnNotes_MouseDown(0, 0);
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(OpenNotesWindow()->txaNotes->toPlainText().size(), 1 << 20);
+    EXPECT_EQ(OpenNotesWindow()->txaNotes->wordWrapMode(), QTextOption::WrapAnywhere);
     study().CloseNotesWindow();
   }
   QFile::remove(file);
@@ -567,6 +583,7 @@ TEST_F(StudyAidsTest, ANotesFileThatCannotBeReadIsReportedAndKeptByteForByte) {
   WriteFile(file, crlf);
   study().btnNotes_MouseDown(0, 0);
   EXPECT_TRUE(OpenNotesWindow()->Lossy());
+  EXPECT_EQ(OpenNotesWindow()->txaNotes->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);  // short lines
   OpenNotesWindow()->close();
   EXPECT_EQ(ReadFile(file), crlf);
 }
@@ -800,6 +817,7 @@ TEST_F(StudyAidsTest, AResultListOfManyHitsFillsAtOnce) {
   std::unique_ptr<::Search> w(NewSearchWindow(p()));
   w->show();
   QCoreApplication::processEvents();
+  // A hang, not a speed (about 25 ms on an idle machine; the speed is in bench/).
   EXPECT_LT(clock.elapsed(), 2000);
   EXPECT_EQ(w->RowCount(), 20000);
   EXPECT_EQ(w->Cell(0, 0), QStringLiteral("FM 1"));

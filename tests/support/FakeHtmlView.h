@@ -3,6 +3,9 @@
 // the document complete on the next turn of the event loop. The test main installs it, so
 // that only the tests that ask for the web engine start one.
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,6 +26,22 @@ class FakeHtmlView : public web::HtmlView {
     lastUrl = url;
     ++loads;
     complete();
+  }
+  // Posts the page's form as the web engine does when the student sends it: the request
+  // belongs to the viewer (it goes with the viewer's widget), and its reply is reported
+  // through FormPosted as the engine reports the page the reply loads.
+  void PostForm(const QUrl& action, const QByteArray& body) {
+    auto* network = new QNetworkAccessManager(widget_);
+    QNetworkRequest request(action);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = network->post(request, body);
+    QObject::connect(reply, &QNetworkReply::finished, widget_, [this, reply] {
+      const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+      if (!ok) PostFailure = status ? QStringLiteral("HTTP status ") + QString::number(status) : reply->errorString();
+      reply->deleteLater();
+      if (FormPosted) FormPosted(ok);
+    });
   }
   // A view that never completes stays loading.
   bool Loading() const override { return loads > completed_; }

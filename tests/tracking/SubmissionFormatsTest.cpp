@@ -136,6 +136,71 @@ TEST(SubmissionFormats, TrackingDataPageDigestAndScramble) {
   EXPECT_FALSE(html.contains(QStringLiteral("</form>")));
 }
 
+// The whole tracking data page of each form type below 3, as the service reads it: the
+// field names it looks for and the page's frame to the blank (values stand quoted and
+// escaped, so that a value with a blank or a quotation mark stays one value).
+TEST(SubmissionFormats, TheTrackingDataPageOfEachFormTypeWholeAsTheServiceReadsIt) {
+  PageInput in;
+  in.working = QStringLiteral("Ann|Lee|S1|P 3|Quiz 1|3/7/24|2:05 PM|3|4|75.00%");
+  in.trackingPath = QStringLiteral("/home/ann/Ann.tk4");
+  in.instructorID = QStringLiteral("prof@x.edu");
+  in.action = QStringLiteral("http://h.example/recv.asp");
+  const QString head = QStringLiteral(
+      "<!DOCTYPE html>\r\n<html xmlns=\" http://www.w3.org/1999/xhtml\"  xml:lang=\" en\" >"
+      "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />"
+      "<title>Submit Tracking Data</title></head><body>"
+      "<TABLE BORDER=0><TR ALIGN=LEFT VALIGN=BOTTOM><TH WIDTH = 625 HEIGHT = 20></TH></TR>"
+      "<TABLE CELLSPACING=0 BORDER=0 CELLPADDING=1 WIDTH=614><TR><TD WIDTH=\"140\"VALIGN=TOP>"
+      "Tracking file:</TD><TD WIDTH=\"466\" VALIGN=\"TOP\">/home/ann/Ann.tk4</TD></TR><TR><TD WIDTH=\"140\" VALIGN=\"TOP\">"
+      "Name:</TD><TD WIDTH=\"466\"VALIGN=TOP>Ann Lee</TD></TR><TR><TD WIDTH=\"140\"VALIGN=TOP>"
+      "Student ID:</TD><TD WIDTH=\"466\"VALIGN=TOP>S1</TD></TR><TR><TD WIDTH=\"140\"VALIGN=TOP>"
+      "Class Section:</TD><TD WIDTH=\"466\"VALIGN=TOP>P 3</TD></TR><TR><TD WIDTH=\"140\"VALIGN=TOP>"
+      "Submit to:</TD><TD WIDTH=\"466\" VALIGN=\"TOP\">prof@x.edu</TD></TR><TR><TD WIDTH=\"140\" VALIGN=\"TOP\">&nbsp;</TD>"
+      "</TD></TR></TABLE></table>"
+      "<form method=\"POST\" action=\"http://h.example/recv.asp\">"
+      "Send Tracking data now:&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; "
+      "<input type=\"submit\" value=\"Submit\" name=\"B1\">"
+      "<P>To cancel, close this window."
+      "<table border=\"0\" width=\"78%\" height=\"241\">"
+      "<tr><td width=\"32%\" height=\"23\"></td><td width=\"68%\" height=\"23\"><span style=\"visibility: hidden\">"
+      "<input type=\"text\" name=\"Instructor_Email\" size=\"20\" value=\"prof@x.edu\"></span></td></tr>"
+      "<tr><td width=\"32%\" height=\"23\">&nbsp;</td><td width=\"68%\" height=\"23\"><span style=\"visibility: hidden\">"
+      "<input type=\"text\" name=\"Section_Number\" size=\"20\" value=\"P 3\"></span></td></tr>");
+  const auto digestField = [](const QString& digest) {
+    return QStringLiteral("<tr><td width=\"32%\" height=\"23\">&nbsp;</td><td width=\"68%\" height=\"23\">"
+                          "<span style=\"visibility: hidden\"><input type=\"text\" name=\"MD5String\" size=\"33\" value=\"") +
+           digest + QStringLiteral("\"></span></td></tr>");
+  };
+  const QString studentField = QStringLiteral(
+      " <tr><td width=\"32%\"height=\"23\"></td><td width=\"68%\" height=\"23\"><span style=\"visibility: hidden\">"
+      "<input type=\"text\" name=\"Student_ID\" size=\"20\" value=\"S1\"></span></td></tr>");
+  const QString textArea = QStringLiteral(
+      "<tr><td width=\"32%\" height=\"148\"></td><td width=\"68%\" height=\"300\" valign=\"top\" align=\"left\">"
+      "<span style=\"visibility: hidden\"><textarea rows=\"32\" name=\"Tracking_Data\" cols=\"62\">");
+  const QString tail = QStringLiteral(
+      "</textarea></span></td></tr>"
+      "<tr><td width=\"32%\" height=\"23\"></td><td width=\"68%\" height=\"23\" valign=\"top\" align=\"left\">"
+      "<span style=\"visibility: hidden\"><input type=\"text\" name=\"TrackingType\" size=\"20\" value=\"tk2\">"
+      "</span></td></tr></table></body></html>");
+  const QString results = QStringLiteral(
+      "InstructorID,Section,StudentID,FirstName,LastName,Title,Date,Time,Correct,Possible,Score|"
+      "prof@x.edu,P 3,S1,Ann,Lee,Quiz 1,3/7/24,2:05 PM,3,4,75.00%");
+  const struct {
+    int formType;
+    QString page;
+  } cases[] = {
+      {0, head + digestField(Digest(QStringLiteral("S1"), results)) + studentField + textArea + results + tail},
+      {1, head + digestField(Digest(QStringLiteral("S1"), in.working)) + studentField + textArea + "|" + in.working +
+              "|" + tail},
+      {2, head + studentField + tail},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formType);
+    in.formType = c.formType;
+    EXPECT_EQ(BuildTrackingDataPage(in), c.page);
+  }
+}
+
 TEST(SubmissionFormats, ResultText) {
   const QString head = QStringLiteral("InstructorID,Section,StudentID,FirstName,LastName,Title,Date,Time,Correct,Possible,Score");
   EXPECT_EQ(ResultText(QStringLiteral("A|L|S|B"), QStringLiteral("i")), head);

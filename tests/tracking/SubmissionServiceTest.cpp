@@ -3,6 +3,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -11,7 +15,6 @@
 #include "TrackingFixture.h"
 #include "platform/SpecialFolders.h"
 #include "tracking/GetInstructorID.h"
-#include "tracking/ServiceRequest.h"
 #include "tracking/TrackingSubmission.h"
 #include "web/MyHTML.h"
 #include "web/WebEdition.h"
@@ -24,6 +27,35 @@ const QString kHeader = QStringLiteral("|Ann|Lee|S100|B2|");
 const QString kResults = QStringLiteral("Quiz 1|3/7/24|2:05 PM|3|4|75.00%|Old|1/1/24|1:00|1|1|100.00% |Quiz 2|3/8/24|9:41 AM|0|4|.00%|");
 const QString kOk = QStringLiteral("<html>Ambrel Server Response: OK</html>");
 const QString kSub = QStringLiteral("/data/prof@school.example.sub");
+
+// Posts the page's fields as the browser posts the learning-record form (multipart); the
+// failure text says what went wrong when the post was not accepted.
+struct BrowserPost {
+  bool ok = false;
+  QString failure;
+};
+BrowserPost PostAsBrowser(const QUrl& url, const web::FormFields& fields, int timeoutMs) {
+  QNetworkAccessManager network;
+  auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+  for (const auto& [name, value] : fields) {
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+    part.setBody(value.toUtf8());
+    multi->append(part);
+  }
+  QNetworkRequest request(url);
+  request.setTransferTimeout(timeoutMs);
+  std::unique_ptr<QNetworkReply> reply(network.post(request, multi));
+  multi->setParent(reply.get());
+  QEventLoop loop;
+  QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  if (!reply->isFinished()) loop.exec();
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  BrowserPost out;
+  out.ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+  if (!out.ok) out.failure = status ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString();
+  return out;
+}
 
 // The name and value of every field of a generated page.
 web::FormFields FieldsOf(const QString& html) {
@@ -69,13 +101,14 @@ class SubmissionTest : public TrackingTest {
 
   // Runs the submit command: the instructor dialog is answered and the HTML window, when
   // it opens, is read and closed.
-  void Submit(bool cancelDialog = false, std::function<void()> whileShown = {}) {
-    WhenModal<GetInstructorID>([cancelDialog](GetInstructorID& d) {
+  void Submit(bool cancelDialog = false, std::function<void()> whileShown = {},
+              const QString& instructor = QStringLiteral("prof@school.example")) {
+    WhenModal<GetInstructorID>([cancelDialog, instructor](GetInstructorID& d) {
       if (cancelDialog) {
         d.pbCancel->click();
         return;
       }
-      d.efInstructorID->setText(QStringLiteral("prof@school.example"));
+      d.efInstructorID->setText(instructor);
       d.Timer1_Action();
       d.pbContinue->click();
     });
@@ -119,6 +152,13 @@ TEST_F(SubmissionTest, PrimaryServerAndTheInstructorsSettings) {
   EXPECT_EQ(settings().StudentID, QStringLiteral("S100"));
   EXPECT_TRUE(pages->curHTMLCode.isEmpty());
   EXPECT_EQ(Bytes(path), before);  // this road never marks
+
+  // An instructor ID holding a character that would end the path is sent encoded.
+  Submit(false, {}, QStringLiteral("a#b@x.edu"));
+  QByteArray subTarget;
+  for (const LoopbackServer::Request& r : server.Received())
+    if (r.target.endsWith(".sub")) subTarget = r.target;
+  EXPECT_EQ(subTarget, QByteArray("/data/a%23b@x.edu.sub"));
 }
 
 // The tracking-data page marks nothing, yet a post of it that failed is told as on the
@@ -207,13 +247,13 @@ TEST_F(SubmissionTest, BulkPostMarksOnlyWhatTheServiceAccepted) {
     if (QByteArray(fault) == "5xx") peer.Serve("/bulk", "error", 500);
     if (QByteArray(fault) == "dropped") peer.Drop("/bulk");
     if (QByteArray(fault) == "time-out") peer.Hang("/bulk");
-    const web::TextReply r = tracking::PostMultipartForm(QUrl(peer.Url("/bulk")), fields, 800);
-    ASSERT_FALSE(r.result.Ok());
+    const BrowserPost r = PostAsBrowser(QUrl(peer.Url("/bulk")), fields, 800);
+    ASSERT_FALSE(r.ok);
     host.host.messages.clear();
-    sub.FormPosted(false, r.result.status);
+    sub.FormPosted(false, r.failure);
     EXPECT_EQ(ReadTrackingFile(QString(), path), kHeader + kResults);
     // One message, naming what went wrong and that nothing was sent.
-    EXPECT_EQ(Texts(), QStringList{QStringLiteral("The results were not sent: ") + r.result.status +
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("The results were not sent: ") + r.failure +
                                    QStringLiteral(".\nThey stay unsent and can be submitted again.")});
   }
   host.host.messages.clear();
@@ -221,8 +261,7 @@ TEST_F(SubmissionTest, BulkPostMarksOnlyWhatTheServiceAccepted) {
   ASSERT_EQ(tracking::AppendTrackingRecord(path, QStringLiteral("Late|3/9/24|1:00|1|1|100.00%|")),
             tracking::AppendOutcome::Saved);
   server.Serve("/bulk", "thanks");
-  const web::TextReply r = tracking::PostMultipartForm(QUrl(server.Url("/bulk")), fields, 2000);
-  ASSERT_TRUE(r.result.Ok());
+  ASSERT_TRUE(PostAsBrowser(QUrl(server.Url("/bulk")), fields, 2000).ok);
   EXPECT_TRUE(server.Last("/bulk").body.contains("TC_ActivityName_1"));
   EXPECT_TRUE(server.Last("/bulk").contentType.startsWith("multipart/form-data"));
   sub.FormPosted(true);

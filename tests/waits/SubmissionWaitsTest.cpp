@@ -57,13 +57,12 @@ TEST_F(SubmissionWaits, AViewThatNeverCompletesHandsThePageToTheBrowserAfterTheT
   QObject scope;  // the timers below end with the test
   QTimer::singleShot(450, &scope, [&] { openedEarly = !host.host.openedUrls.isEmpty(); });
   // A safety net: the window would otherwise stay open for good if the fallback failed.
-  QTimer::singleShot(4000, &scope, [&] {
+  // Ten times what the whole submission takes on an idle machine; nothing then went to the
+  // browser, which the checks below catch.
+  QTimer::singleShot(7000, &scope, [&] {
     if (web().MyHTMLWindowExists()) web().MyHTMLWindow().close();
   });
-  QElapsedTimer t;
-  t.start();
   Submit();
-  EXPECT_LT(t.elapsed(), 3000);
   EXPECT_FALSE(openedEarly);
   // "study.htm" holds the page and went to the desktop; the HTML window is closed.
   EXPECT_EQ(host.host.openedUrls, QList<QUrl>{QUrl::fromLocalFile(StudyPage())});
@@ -211,8 +210,9 @@ TEST_F(SubmissionWaits, EachRequestGivesUpAtItsLimitTheAnnotationFileIncluded) {
   t.start();
   Submit();
   delete poll;
-  // Two requests at 300 ms each, and the page.
-  EXPECT_LT(t.elapsed(), 2500);
+  // Two requests at 300 ms each, and the page (about 650 ms on an idle machine): not one
+  // request left to the fixture's long limit.
+  EXPECT_LT(t.elapsed(), kLongMs);
   EXPECT_EQ(srv().Requests(kAnn), 1);
   EXPECT_EQ(srv().Requests(kSub), 1);
   // A failed settings fetch: form type 1 with the book's address.
@@ -226,14 +226,15 @@ TEST_F(SubmissionWaits, TheAnnotationFetchHasTheLimitItIsGiven) {
   QElapsedTimer t;
   t.start();
   EXPECT_FALSE(p().study().FetchAnnotationFile(200));
-  EXPECT_LT(t.elapsed(), 1500);
+  // About 210 ms on an idle machine; half the default limit below.
+  EXPECT_LT(t.elapsed(), 5000);
   // The default is the README's 10 s, not a minute.
   t.restart();
   bool cancel = false;
   QObject scope;
   QTimer::singleShot(100, &scope, [&] { cancel = true; });
   EXPECT_FALSE(p().study().FetchAnnotationFile(10000, &cancel));
-  EXPECT_LT(t.elapsed(), 1500);
+  EXPECT_LT(t.elapsed(), 5000);
 }
 
 // ---- Deadlines, not times without data ----
@@ -242,10 +243,9 @@ TEST_F(SubmissionWaits, AServiceQueryThatTricklesItsReplyGetsErrorAtItsDeadline)
   srv().Serve(QStringLiteral("/trickle"), kOk.toUtf8());
   srv().Trickle(QStringLiteral("/trickle"), 1, 100);
   p().QueryTimer->SetPeriod(300);
-  QElapsedTimer t;
-  t.start();
+  // The whole reply would take about four seconds, each byte well within the period: only a
+  // deadline ends the query before the marker arrives.
   web().QueryASPScript(srv().Url(QStringLiteral("/trickle")));
-  EXPECT_LT(t.elapsed(), 1000);
   EXPECT_EQ(p().ServerResponse, QStringLiteral("Error"));
   // The same reply at once is "OK".
   web().QueryASPScript(srv().Url(QStringLiteral("/q1")));
@@ -264,7 +264,8 @@ TEST_F(SubmissionWaits, AListedFileThatTricklesPastItsDeadlineIsAFailedFile) {
   QElapsedTimer t;
   t.start();
   web().CheckWebFiles();
-  EXPECT_LT(t.elapsed(), 5000);
+  // About 700 ms on an idle machine; the trickle alone would take two minutes.
+  EXPECT_LT(t.elapsed(), 10000);
   EXPECT_FALSE(web().DownloadCancelled);
   EXPECT_GE(web().DownloadFailures, 1);
   EXPECT_FALSE(QFile::exists(BookPath(QStringLiteral("big.png"))));

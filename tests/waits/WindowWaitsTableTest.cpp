@@ -15,7 +15,6 @@
 #include "authoring/GetLinkVLF.h"
 #include "quizzes/Quiz.h"
 #include "quizzes/Test.h"
-#include "tracking/ServiceRequest.h"
 #include "tracking/TrackingData.h"
 
 namespace waits {
@@ -61,7 +60,6 @@ class WindowWaits : public WaitsFixture {
   std::unique_ptr<GetLinkVLF> editor;
   QString trackingPath;
   QByteArray trackingBefore;
-  web::Outcome postOutcome = web::Outcome::Invalid;
   QTemporaryDir served;
 };
 
@@ -217,32 +215,29 @@ TEST_F(WindowWaits, ClosingTheWindowDuringEachOfItsWaitsEndsTheWaitAndLeavesItsC
          EXPECT_TRUE(f.window.isNull());
          f.p().tmrSubmitBackup->SetMode(0);
        }},
-      {"submission: the page's post",
+      {"submission: the page's own form post",
        [&](WindowWaits& f) {
          submission(f);
          f.Service(true);  // the learning-record page: its results wait for the post's reply
          f.srv().Hang(QStringLiteral("/bulk"));
-         // The page's form is posted from the shown window, as the window's own wait.
+         // The student sends the shown page's form: the viewer posts it, as the engine does.
          auto* post = new QTimer;
          QObject::connect(post, &QTimer::timeout, post, [&f, post] {
-           if (!f.web().MyHTMLWindowExists() || !f.web().MyHTMLWindow().isVisible()) return;
+           if (!f.web().MyHTMLWindowExists() || !f.web().MyHTMLWindow().isVisible() || !FakeHtmlView::last) return;
            post->stop();
            post->deleteLater();
-           MyHTML& w = f.web().MyHTMLWindow();
-           f.postOutcome =
-               tracking::PostMultipartForm(QUrl(f.srv().Url(QStringLiteral("/bulk"))), {{"TC_Name_1", "x"}}, kLongMs,
-                                           nullptr, &w)
-                   .result.outcome;
+           FakeHtmlView::last->PostForm(QUrl(f.srv().Url(QStringLiteral("/bulk"))), "TC_Name_1=x");
          });
          post->start(10);
        },
        [](WindowWaits& f) { f.Submit(); },
        [](WindowWaits& f) { return f.srv().Requests(QStringLiteral("/bulk")) > 0; }, closeHtml,
        [](WindowWaits& f) {
-         EXPECT_EQ(f.postOutcome, web::Outcome::OwnerGone);
-         EXPECT_EQ(Bytes(f.trackingPath), f.trackingBefore);  // nothing marked
+         // The post went with the window: nothing marked, nothing reported, no window left.
+         EXPECT_EQ(Bytes(f.trackingPath), f.trackingBefore);
          EXPECT_TRUE(f.Texts().isEmpty()) << f.Texts().join('\n').toStdString();
          EXPECT_TRUE(f.window.isNull());
+         EXPECT_FALSE(f.web().MyHTMLWindowExists());
          f.p().tmrSubmitBackup->SetMode(0);
        }},
       {"web view: load",

@@ -111,6 +111,7 @@ TEST_F(FieldKeysAndWheelTest, SmallWheelStepsAddUpToWholePageSteps) {
     QPoint pixels;
     int count;
     int scrolled;
+    bool overCheckButton = false;  // the pointer stands over an answer set's check button
   } cases[] = {
       {"one notch down", {0, -120}, {}, 1, 100},
       {"eight fine steps make a notch", {0, -15}, {}, 8, 100},
@@ -119,6 +120,7 @@ TEST_F(FieldKeysAndWheelTest, SmallWheelStepsAddUpToWholePageSteps) {
       {"touchpad pixels", {0, -24}, {0, -20}, 5, 100},
       {"touchpad pixels, not yet a step", {0, -24}, {0, -20}, 4, 0},
       {"sideways only", {-15, 0}, {}, 16, 0},
+      {"one notch over a check button", {0, -120}, {}, 1, 100, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,8 +135,14 @@ TEST_F(FieldKeysAndWheelTest, SmallWheelStepsAddUpToWholePageSteps) {
     // As the window system delivers them, so that a wheel the page leaves goes on to the
     // window as in use.
     const QPoint at(300, 250);
+    if (c.overCheckButton) {
+      w.cmdCheck->move(w.cmdCheck->parentWidget()->mapFrom(&w, at) - QPoint(10, 10));
+      w.cmdCheck->show();
+      w.cmdCheck->raise();
+    }
     QWidget* under = w.childAt(at);
     ASSERT_NE(under, nullptr);
+    if (c.overCheckButton) ASSERT_EQ(under, w.cmdCheck);
     for (int i = 0; i < c.count; ++i) {
       const QPointF local = under->mapFrom(&w, QPointF(at));
       QWheelEvent wheel(local, w.mapToGlobal(QPointF(at)), c.pixels, c.angle, Qt::NoButton, Qt::NoModifier,

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <functional>
 #include <QFile>
 
 #include <memory>
@@ -96,6 +98,33 @@ TEST(WebEngineModule, AGeneratedPagePostsItsFormToTheService) {
   EXPECT_EQ(posted, 1);
   EXPECT_EQ(server.Requests(QStringLiteral("/post")), 1);
   EXPECT_TRUE(server.LastBody(QStringLiteral("/post")).contains("Student_ID=S1"));
+  EXPECT_TRUE(view->PostFailure.isEmpty());
+
+  // A post the service refuses or never answers is reported, with what went wrong.
+  const struct {
+    const char* name;
+    std::function<void(LoopbackServer&)> fault;
+    QString failure;
+  } faults[] = {
+      {"a 503 reply", [](LoopbackServer& srv) { srv.Serve(QStringLiteral("/post"), "busy", 503); },
+       QStringLiteral("HTTP status 503")},
+      // The engine's own error text.
+      {"a dropped connection", [](LoopbackServer& srv) { srv.Drop(QStringLiteral("/post")); },
+       QStringLiteral("net::ERR_EMPTY_RESPONSE")},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.name);
+    f.fault(server);
+    posted = -1;
+    view->PostFailure.clear();
+    view->LoadHtml(QStringLiteral("<html><body onload=\"document.forms[0].submit()\"><form method=\"POST\" action=\"") +
+                       action + QStringLiteral("\"><input name=\"Student_ID\" value=\"S1\"></form></body></html>"),
+                   QUrl(QStringLiteral("file:///tmp/")), true);
+    t.restart();
+    while (posted < 0 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(view->PostFailure, f.failure);
+  }
 }
 
 }  // namespace
