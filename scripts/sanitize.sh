@@ -22,8 +22,8 @@ export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The web engine's own code deletes some of its objects through a pointer to a smaller
 # type (new-delete-type-mismatch, inside libQt6WebEngineCore and not in ours): the tests
-# that run the real engine (and the window gallery, whose activity window runs it) go
+# that run the real engine (and the window gallery, whose web windows run it) go
 # without that one check; every other test keeps it.
-engine='^WebEngineModule\.|^gallery$'
+engine='^WebEngineModule\.|^gallery-'
 ctest -j "$jobs" --output-on-failure --timeout 600 -E "$engine"
 ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0 ctest -j "$jobs" --output-on-failure --timeout 600 -R "$engine"

@@ -19,14 +19,23 @@
 #include <QTabBar>
 #include <QTextDocument>
 
+#include "window/Controls.h"
+
 namespace fitcheck {
 
 namespace {
 
 struct Control {
   QWidget* widget;
-  QRect visible;  // window coordinates, clipped by the window and every container
+  QVector<QRect> covered;  // window coordinates, clipped by the window and every container
 };
+
+QRect overlapOf(const Control& a, const Control& b) {
+  for (const QRect& x : a.covered)
+    for (const QRect& y : b.covered)
+      if (x.intersects(y)) return x & y;
+  return {};
+}
 
 // Widgets drawn as one control: what lies inside them is theirs.
 bool isControlKind(const QWidget* w) {
@@ -145,33 +154,74 @@ void checkGroupTitle(QGroupBox* g, QWidget* window, const QRect& clip, Result& r
                       .arg(NameOf(g), rectText(QRect(label.topLeft(), needed)), rectText(shown));
 }
 
-// What a control covers of the window: its rectangle, but for a label that paints no
-// background only its text (an empty label covers nothing).
-QRect coveredBy(QWidget* c, QWidget* window, const QRect& visible) {
-  auto* l = qobject_cast<QLabel*>(c);
-  if (!l || l->autoFillBackground() || l->frameShape() != QFrame::NoFrame || !l->pixmap().isNull()) return visible;
-  QRect room;
-  const QRect text = neededText(l, &room);
-  if (text.isEmpty()) return {};
-  return text.translated(l->mapTo(window, QPoint(0, 0))) & visible;
+// Hotspot labels paint nothing of their own on most pages but are what a click on the page
+// meets: each counts with its whole rectangle.
+bool isHotspot(const QWidget* w) { return dynamic_cast<const StaticTextTag*>(w) != nullptr; }
+
+// Containers that a user sees as one control of their own: group boxes (their frame and
+// title) and drawing canvases (the page canvas with its hotspots, an issue canvas with its
+// triple). The plain widgets that only hold a window's parts are not controls.
+bool isDrawnContainer(const QWidget* w) {
+  return qobject_cast<const QGroupBox*>(w) || dynamic_cast<const Canvas*>(w) != nullptr;
 }
 
-void collect(QWidget* container, QWidget* window, const QRect& clip, QVector<Control>& out, Result& r) {
+// What a control covers of the window: its rectangle; for a label that paints no
+// background only its text (an empty label covers nothing), a hotspot excepted; for a frame
+// that paints no background only its outline.
+QVector<QRect> coveredBy(QWidget* c, QWidget* window, const QRect& visible) {
+  if (isHotspot(c)) return {visible};
+  if (auto* l = qobject_cast<QLabel*>(c)) {
+    if (l->autoFillBackground() || l->frameShape() != QFrame::NoFrame || !l->pixmap().isNull()) return {visible};
+    QRect room;
+    const QRect text = neededText(l, &room);
+    if (text.isEmpty()) return {};
+    return {text.translated(l->mapTo(window, QPoint(0, 0))) & visible};
+  }
+  auto* f = qobject_cast<QFrame*>(c);
+  if (f && !isControlKind(f) && !f->autoFillBackground() && f->frameShape() == QFrame::Box) {
+    const QRect r = windowRect(f, window);
+    const int w = qMax(1, f->frameWidth());
+    QVector<QRect> lines;
+    for (const QRect& line : {QRect(r.left(), r.top(), r.width(), w), QRect(r.left(), r.bottom() - w + 1, r.width(), w),
+                              QRect(r.left(), r.top(), w, r.height()), QRect(r.right() - w + 1, r.top(), w, r.height())})
+      if (!(line & visible).isEmpty()) lines << (line & visible);
+    return lines;
+  }
+  return {visible};
+}
+
+QString where(const QWidget* container, const QWidget* window) {
+  return container == window ? QStringLiteral("its window") : NameOf(container);
+}
+
+void collect(QWidget* container, QWidget* window, const QRect& clip, const Options& options, QVector<Control>& out,
+             Result& r) {
   for (QWidget* c : shownChildren(container)) {
-    const QRect visible = windowRect(c, window) & clip;
-    if (visible.isEmpty()) continue;  // parked outside the window or its container
+    const QRect rect = windowRect(c, window);
+    const QRect visible = rect & clip;
+    const bool scrolled = options.scrolled.contains(c->objectName());
+    // What lies past its window or container is lost to the user, whatever the control;
+    // a control that scrolls inside its container is reached by scrolling.
+    if (!clip.contains(rect) && !scrolled)
+      r.outside << QStringLiteral("%1 (%2) %3 outside %4 (%5)")
+                       .arg(NameOf(c), rectText(rect),
+                            visible.isEmpty() ? QStringLiteral("wholly") : QStringLiteral("partly"),
+                            where(container, window), rectText(clip));
+    if (visible.isEmpty()) continue;
     const bool leaf = isControlKind(c) || shownChildren(c).isEmpty();
     if (auto* g = qobject_cast<QGroupBox*>(c)) checkGroupTitle(g, window, clip, r);
     if (leaf) {
       checkText(c, window, clip, r);
       out.append(Control{c, coveredBy(c, window, visible)});
     } else {
-      collect(c, window, visible, out, r);
+      if (isDrawnContainer(c)) out.append(Control{c, {visible}});
+      // A scrolled control's contents are checked against the control itself.
+      collect(c, window, scrolled ? rect : visible, options, out, r);
     }
   }
 }
 
-bool matches(const QWidget* w, const QString& name) { return name == QLatin1String("*") || w->objectName() == name; }
+bool matches(const QWidget* w, const QString& name) { return w->objectName() == name; }
 
 bool excepted(const QWidget* a, const QWidget* b, const QVector<Exception>& exceptions) {
   for (const Exception& e : exceptions) {
@@ -195,22 +245,27 @@ QString Result::Describe() const {
   QStringList all;
   for (const QString& s : cutTexts) all << QStringLiteral("cut text: ") + s;
   for (const QString& s : overlaps) all << QStringLiteral("overlap: ") + s;
+  for (const QString& s : outside) all << QStringLiteral("outside: ") + s;
   for (const QString& s : offScreen) all << QStringLiteral("off screen: ") + s;
   return all.join(QLatin1Char('\n'));
 }
 
-Result Check(QWidget* window, const QRect& availableScreen, const QVector<Exception>& exceptions) {
+Result Check(QWidget* window, const QRect& availableScreen, const Options& options) {
   Result r;
   QVector<Control> controls;
-  collect(window, window, window->rect(), controls, r);
+  collect(window, window, window->rect(), options, controls, r);
   for (int i = 0; i < controls.size(); ++i)
     for (int j = i + 1; j < controls.size(); ++j) {
       const Control& a = controls[i];
       const Control& b = controls[j];
-      if (a.visible.isEmpty() || b.visible.isEmpty() || !a.visible.intersects(b.visible)) continue;
-      if (excepted(a.widget, b.widget, exceptions)) continue;
-      r.overlaps << QStringLiteral("%1 (%2) and %3 (%4)")
-                        .arg(NameOf(a.widget), rectText(a.visible), NameOf(b.widget), rectText(b.visible));
+      // A container holds its own controls.
+      if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
+      const QRect both = overlapOf(a, b);
+      if (both.isEmpty()) continue;
+      if (excepted(a.widget, b.widget, options.exceptions)) continue;
+      r.overlaps << QStringLiteral("%1 (%2) and %3 (%4) share %5")
+                        .arg(NameOf(a.widget), rectText(windowRect(a.widget, window)), NameOf(b.widget),
+                             rectText(windowRect(b.widget, window)), rectText(both));
     }
   const QRect frame = window->frameGeometry();
   if (!availableScreen.contains(frame))
