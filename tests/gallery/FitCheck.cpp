@@ -190,6 +190,12 @@ QVector<QRect> coveredBy(QWidget* c, QWidget* window, const QRect& visible) {
   return {visible};
 }
 
+// The program hides some controls by parking them far past the window's top or left (1000
+// pixels and more) instead of hiding them: there they are out of every user's sight on
+// purpose. Anything else outside its window is lost to the user.
+constexpr int kParkedBeyond = -1000;
+bool parked(const QRect& r) { return r.top() <= kParkedBeyond || r.left() <= kParkedBeyond; }
+
 QString where(const QWidget* container, const QWidget* window) {
   return container == window ? QStringLiteral("its window") : NameOf(container);
 }
@@ -200,6 +206,7 @@ void collect(QWidget* container, QWidget* window, const QRect& clip, const Optio
     const QRect rect = windowRect(c, window);
     const QRect visible = rect & clip;
     const bool scrolled = options.scrolled.contains(c->objectName());
+    if (parked(windowRect(c, container))) continue;
     // What lies past its window or container is lost to the user, whatever the control;
     // a control that scrolls inside its container is reached by scrolling.
     if (!clip.contains(rect) && !scrolled)

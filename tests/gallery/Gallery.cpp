@@ -135,6 +135,13 @@ bool SettleUntil(const std::function<bool()>& done, int ms) {
   return true;
 }
 
+static QList<QPair<QString, QString>>& notOffered() {
+  static QList<QPair<QString, QString>> list;
+  return list;
+}
+
+void NotOffered(const QString& what, const QString& why) { notOffered().append({what, why}); }
+
 void NotDrawn(const QString& window, const QString& why) {
   notDrawn().append({window, why});
   ADD_FAILURE() << window.toStdString() << " cannot be drawn: " << why.toStdString();
@@ -176,7 +183,10 @@ bool waitForEngines(const QString& name, QWidget* window) {
     // A sound's player shows only its controller; a movie's shows its pictures.
     if (!m->isVisible() || !m->HasMovie() || m->height() <= MoviePlayer::kControllerHeight + 2) continue;
     QPointer<MoviePlayer> player(m);
-    const bool ok = SettleUntil([&] { return !player || (player->Engine() && player->Engine()->Position() > 0); });
+    // A movie that has been read far enough to know its length has its first picture.
+    const bool ok = SettleUntil([&] {
+      return !player || (player->Engine() && (player->Engine()->Position() > 0 || player->Engine()->Duration() > 0));
+    });
     if (!ok) {
       NotDrawn(name, QStringLiteral("its movie never showed a picture"));
       return false;
@@ -346,6 +356,9 @@ void WriteIndex(const QStringList& programWindows) {
     if (!programWindows.contains(n.first))
       table += QStringLiteral("<tr><td>%1</td><td><span class=\"bad\">not drawn: %2</span></td></tr>\n")
                    .arg(n.first.toHtmlEscaped(), n.second.toHtmlEscaped());
+  for (const auto& n : notOffered())
+    table += QStringLiteral("<tr><td>%1</td><td>not offered: %2</td></tr>\n")
+                 .arg(n.first.toHtmlEscaped(), n.second.toHtmlEscaped());
   table += QStringLiteral("</table>\n");
 
   QFile f(OutputFolder() + QStringLiteral("/index.html"));

@@ -57,6 +57,9 @@ bool SettleUntil(const std::function<bool()>& done, int ms = 30000);
 // Fails the running test with what could not be drawn, and lists it in the index.
 void NotDrawn(const QString& window, const QString& why);
 
+// Lists in the index a state that the program never shows, with the reason; no failure.
+void NotOffered(const QString& what, const QString& why);
+
 // Writes index.html over every window drawn so far, with the table of the program's
 // windows and the shots that show each; fails the test for a window without a shot.
 void WriteIndex(const QStringList& programWindows);

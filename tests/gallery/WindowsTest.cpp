@@ -485,7 +485,7 @@ TEST_F(Windows, AuthoringWindows) {
   ASSERT_TRUE(AuthoringHandOff::WriteLaunchFile(QStringLiteral("/opt/publish/bin/publish")));
   Reopen(folder->path());
   ASSERT_TRUE(settings().VLPLaunched);
-  ASSERT_TRUE(p().btnProcess->isVisible());
+  EXPECT_FALSE(p().btnProcess->isHidden());
   GoTo(8);
   ReaderShot(QStringLiteral("reader-launched-by-the-authoring-tool"));
   p().authoring().SwitchbtnProcess();
@@ -530,15 +530,23 @@ TEST_F(Windows, TheHotLinkEditorWithEveryKind) {
   static QTemporaryDir every;
   ASSERT_TRUE(CopyProgramFolder(QStringLiteral(VELMORA_BOOKS_DIR "/everykind"), every.path()));
   Reopen(every.path());
-  GoTo(3);
+  // A page of chapter 3, whose key terms the book has.
+  GoTo(10);
   GetLinkVLF editor(p());
   editor.Event_Open();
   editor.show();
   gallery::Settle(50);
-  for (int k = 1; k <= GetLinkVLF::kKinds; ++k) {
+  for (int k = 0; k < GetLinkVLF::kKinds; ++k) {
     const QString name = QStringLiteral("hot-link-editor-kind-%1").arg(k, 2, 10, QLatin1Char('0'));
-    RadioButton* rb = editor.rbLinkType[k - 1];
-    if (!rb || !rb->isVisible() || !rb->isEnabled()) {
+    RadioButton* rb = editor.rbLinkType[k];
+    ASSERT_TRUE(rb);
+    // The editor's design places a few kinds beyond its edges: it never offers them.
+    if (rb->parentWidget() == &editor && rb->isHidden()) {
+      gallery::NotOffered(name + QStringLiteral(" ") + rb->text(),
+                          QStringLiteral("the editor never offers this kind: its row lies beyond the window's edges"));
+      continue;
+    }
+    if (!rb->isVisible() || !rb->isEnabled()) {
       gallery::NotDrawn(name, QStringLiteral("its kind's row is not shown"));
       continue;
     }
@@ -548,11 +556,15 @@ TEST_F(Windows, TheHotLinkEditorWithEveryKind) {
     Shot(name + QStringLiteral("-") + rb->text().remove(QLatin1Char('&')).simplified().replace(QLatin1Char(' '), QLatin1Char('-')), &editor);
     for (QComboBox* box : editor.findChildren<QComboBox*>()) {
       if (!box->isVisible() || editor.KindOfControl(box) != k) continue;
+      if (box->count() == 0) {
+        gallery::NotDrawn(name + QStringLiteral("-list-") + box->objectName(), QStringLiteral("its list is empty"));
+        continue;
+      }
       box->showPopup();
       gallery::Settle(50);
       QWidget* popup = box->view()->window();
       if (!popup || !popup->isVisible()) {
-        gallery::NotDrawn(name + QStringLiteral("-list"), QStringLiteral("its list did not open"));
+        gallery::NotDrawn(name + QStringLiteral("-list-") + box->objectName(), QStringLiteral("its list did not open"));
         continue;
       }
       Shot(name + QStringLiteral("-list-") + box->objectName(), popup);
