@@ -20,6 +20,7 @@
 #include <QTextDocument>
 
 #include "window/Controls.h"
+#include "window/WebView.h"
 
 namespace fitcheck {
 
@@ -44,7 +45,7 @@ bool isControlKind(const QWidget* w) {
          qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const QProgressBar*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
          qobject_cast<const QTabBar*>(w) || qobject_cast<const QMenuBar*>(w) || w->inherits("QVideoWidget") ||
-         w->inherits("QWebEngineView");
+         w->inherits("QWebEngineView") || dynamic_cast<const WebView*>(w) != nullptr;
 }
 
 QRect windowRect(const QWidget* w, const QWidget* window) {
@@ -156,13 +157,18 @@ void checkGroupTitle(QGroupBox* g, QWidget* window, const QRect& clip, Result& r
 
 // Hotspot labels paint nothing of their own on most pages but are what a click on the page
 // meets: each counts with its whole rectangle.
-bool isHotspot(const QWidget* w) { return dynamic_cast<const StaticTextTag*>(w) != nullptr; }
+bool isHotspot(const QWidget* w) {
+  auto* tag = dynamic_cast<const StaticTextTag*>(w);
+  return tag && tag->text().isEmpty();
+}
 
 // Containers that a user sees as one control of their own: group boxes (their frame and
-// title) and drawing canvases (the page canvas with its hotspots, an issue canvas with its
-// triple). The plain widgets that only hold a window's parts are not controls.
+// title) and canvases that paint a backdrop (the page canvas, the toolbar's picture). A
+// transparent canvas or a plain widget only holds other controls.
 bool isDrawnContainer(const QWidget* w) {
-  return qobject_cast<const QGroupBox*>(w) || dynamic_cast<const Canvas*>(w) != nullptr;
+  if (qobject_cast<const QGroupBox*>(w)) return true;
+  auto* canvas = dynamic_cast<const Canvas*>(w);
+  return canvas && !canvas->Transparent;
 }
 
 // What a control covers of the window: its rectangle; for a label that paints no
@@ -190,40 +196,50 @@ QVector<QRect> coveredBy(QWidget* c, QWidget* window, const QRect& visible) {
   return {visible};
 }
 
-// The program hides some controls by parking them far past the window's top or left (1000
-// pixels and more) instead of hiding them: there they are out of every user's sight on
-// purpose. Anything else outside its window is lost to the user.
-constexpr int kParkedBeyond = -1000;
-bool parked(const QRect& r) { return r.top() <= kParkedBeyond || r.left() <= kParkedBeyond; }
+// The program keeps some controls out of sight by parking them wholly above or left of its
+// window (the rest places of the movie players, the in-page viewers, the picture canvases)
+// instead of hiding them. A layout that goes wrong pushes controls right and down, past the
+// window's right or bottom edge: that, and anything partly outside, is lost to the user.
+bool parked(const QRect& inWindow) { return inWindow.bottom() < 0 || inWindow.right() < 0; }
 
 QString where(const QWidget* container, const QWidget* window) {
   return container == window ? QStringLiteral("its window") : NameOf(container);
 }
 
-void collect(QWidget* container, QWidget* window, const QRect& clip, const Options& options, QVector<Control>& out,
-             Result& r) {
+// bounds: where the container's controls must lie (in window coordinates); clip: what of it
+// is on show.
+void collect(QWidget* container, QWidget* window, const QRect& bounds, const QRect& clip, const Options& options,
+             QVector<Control>& out, Result& r) {
   for (QWidget* c : shownChildren(container)) {
     const QRect rect = windowRect(c, window);
+    if (parked(rect)) continue;
     const QRect visible = rect & clip;
-    const bool scrolled = options.scrolled.contains(c->objectName());
-    if (parked(windowRect(c, container))) continue;
-    // What lies past its window or container is lost to the user, whatever the control;
-    // a control that scrolls inside its container is reached by scrolling.
-    if (!clip.contains(rect) && !scrolled)
-      r.outside << QStringLiteral("%1 (%2) %3 outside %4 (%5)")
-                       .arg(NameOf(c), rectText(rect),
-                            visible.isEmpty() ? QStringLiteral("wholly") : QStringLiteral("partly"),
-                            where(container, window), rectText(clip));
-    if (visible.isEmpty()) continue;
+    const bool overhangs = options.overhanging.contains(c->objectName());
     const bool leaf = isControlKind(c) || shownChildren(c).isEmpty();
+    // What lies past its window or container is lost to the user, whatever the control.
+    // Plain holders are judged by the controls they hold.
+    // A label that paints no background shows only its text.
+    const QVector<QRect> shape = leaf ? coveredBy(c, window, rect) : QVector<QRect>{rect};
+    bool inside = true, touches = false;
+    for (const QRect& part : shape) {
+      inside = inside && bounds.contains(part);
+      touches = touches || part.intersects(bounds);
+    }
+    if ((leaf || isDrawnContainer(c)) && !inside && !overhangs)
+      r.outside << QStringLiteral("%1 (%2) %3 outside %4 (%5)")
+                       .arg(NameOf(c), rectText(rect), touches ? QStringLiteral("partly") : QStringLiteral("wholly"),
+                            where(container, window), rectText(bounds));
+    if (visible.isEmpty()) continue;
     if (auto* g = qobject_cast<QGroupBox*>(c)) checkGroupTitle(g, window, clip, r);
     if (leaf) {
-      checkText(c, window, clip, r);
+      // A text is judged inside its bounds: what scrolls out of the window is reached by scrolling.
+      checkText(c, window, bounds, r);
       out.append(Control{c, coveredBy(c, window, visible)});
     } else {
       if (isDrawnContainer(c)) out.append(Control{c, {visible}});
-      // A scrolled control's contents are checked against the control itself.
-      collect(c, window, scrolled ? rect : visible, options, out, r);
+      // What an overhanging control holds must lie inside it, though only its part inside
+      // the window is on show.
+      collect(c, window, overhangs ? rect : (rect & bounds), visible, options, out, r);
     }
   }
 }
@@ -260,7 +276,7 @@ QString Result::Describe() const {
 Result Check(QWidget* window, const QRect& availableScreen, const Options& options) {
   Result r;
   QVector<Control> controls;
-  collect(window, window, window->rect(), options, controls, r);
+  collect(window, window, window->rect(), window->rect(), options, controls, r);
   for (int i = 0; i < controls.size(); ++i)
     for (int j = i + 1; j < controls.size(); ++j) {
       const Control& a = controls[i];

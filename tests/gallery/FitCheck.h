@@ -26,10 +26,10 @@ struct Exception {
 
 struct Options {
   QVector<Exception> exceptions;
-  // Controls (object names) that scroll inside their container, as the page canvas does
-  // under the reader's scroll bars: they may reach past it, and what they hold is checked
-  // against them.
-  QStringList scrolled;
+  // Controls (object names) that reach past their container by design: the page canvas
+  // under the reader's scroll bars, the toolbar strip past the window's sides and top. What
+  // they hold is checked against them.
+  QStringList overhanging;
 };
 
 struct Result {

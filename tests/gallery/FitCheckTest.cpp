@@ -112,7 +112,7 @@ TEST(FitCheck, FindsEveryKindOfFault) {
       {"button over check box", [](Window& k) { k.ok->move(20, 45); }, 0, 1, 0, 0},
       {"window below the screen", [](Window& k) { k.w.move(100, 900); }, 0, 0, 0, 1},
       // A control out of sight is lost to the user as much as a cut one.
-      {"label wholly outside the window", [](Window& k) { k.label->move(-150, 10); }, 0, 0, 1, 0},
+      {"label wholly past the right edge", [](Window& k) { k.label->move(450, 10); }, 0, 0, 1, 0},
       {"button wholly below the window", [](Window& k) { k.ok->move(300, 320); }, 0, 0, 1, 0},
       {"text field half below the bottom", [](Window& k) { k.field->move(10, 288); }, 0, 0, 1, 0},
       {"list half past the right edge", [](Window& k) { k.list->move(325, 40); }, 0, 0, 1, 0},
@@ -158,7 +158,7 @@ TEST(FitCheck, ThePageFrameIsExceptedWithThePageCanvasOnly) {
   tall.button->hide();
   EXPECT_EQ(fitcheck::Check(&tall.w, kScreen, tall.options()).outside.size(), 1);
   fitcheck::Options scrolled = tall.options();
-  scrolled.scrolled << QStringLiteral("Page");
+  scrolled.overhanging << QStringLiteral("Page");
   EXPECT_TRUE(fitcheck::Check(&tall.w, kScreen, scrolled).ok()) << fitcheck::Check(&tall.w, kScreen, scrolled).Describe().toStdString();
 }
 
@@ -172,10 +172,10 @@ TEST(FitCheck, NamedExceptionsAndHiddenControlsAreLeftOut) {
   win.label->resize(20, 20);
   win.label->hide();
   EXPECT_TRUE(fitcheck::Check(&win.w, kScreen).ok());
-  // The program parks a control out of sight at its rest place, 1000 pixels or more past the
-  // window's top or left.
+  // The program parks a control out of sight at its rest place, wholly above or left of the
+  // window.
   win.field->move(10, -8000);
-  win.list->move(-1000, 40);
+  win.list->move(-150, 40);
   EXPECT_TRUE(fitcheck::Check(&win.w, kScreen).ok()) << fitcheck::Check(&win.w, kScreen).Describe().toStdString();
 }
 

@@ -55,9 +55,10 @@ QList<QPair<QString, QString>>& notDrawn() {
 QString className(const QWidget* w) {
   int status = 0;
   char* name = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
-  const QString out = status == 0 && name ? QString::fromLatin1(name) : QString::fromLatin1(typeid(*w).name());
+  QString out = status == 0 && name ? QString::fromLatin1(name) : QString::fromLatin1(typeid(*w).name());
   std::free(name);
-  return out;
+  // The class's own name, without its namespace.
+  return out.mid(out.lastIndexOf(QLatin1String("::")) + (out.contains(QLatin1String("::")) ? 2 : 0));
 }
 
 // The pairs of controls that the windows' layouts place over one another on purpose.
@@ -65,6 +66,23 @@ const QVector<fitcheck::Exception>& KnownExceptions() {
   static const QVector<fitcheck::Exception> list = {
       {QStringLiteral("recBorder"), QStringLiteral("Page"),
        QStringLiteral("the page frame is a one-pixel outline just around the page canvas")},
+      {QStringLiteral("iwToolBar"), QStringLiteral("vScroll"),
+       QStringLiteral("the toolbar picture, 24 px high from 1 px above the window, reaches two rows into the page "
+                      "panel, where the page scroll bar begins: the scroll bar lies over the picture's last two rows "
+                      "and hides no control")},
+      {QStringLiteral("iwToolBar"), QStringLiteral("Page"),
+       QStringLiteral("the same two rows of the toolbar picture over the top of the page panel, where the page "
+                      "slides under them as it scrolls")},
+      {QStringLiteral("iwToolBar"), QStringLiteral("HotSpot"),
+       QStringLiteral("the same two rows of the toolbar picture over a hotspot that scrolls up with its page")},
+      // The in-page boxes lie over the page canvas, each at the place its page gives it.
+      {QStringLiteral("Page"), QStringLiteral("mp"), QStringLiteral("the in-page video lies on its page")},
+      {QStringLiteral("Page"), QStringLiteral("IP_FlashWin"), QStringLiteral("the in-page web box lies on its page")},
+      {QStringLiteral("Page"), QStringLiteral("IP_FlashWinM"),
+       QStringLiteral("the page's further in-page web boxes lie on it")},
+      {QStringLiteral("Page"), QStringLiteral("IP_HTML"), QStringLiteral("the in-page HTML box lies on its page")},
+      {QStringLiteral("Page"), QStringLiteral("IP_Flash"), QStringLiteral("the in-page activity lies on its page")},
+      {QStringLiteral("Page"), QStringLiteral("IPW_Web"), QStringLiteral("the in-page web view lies on its page")},
       {QStringLiteral("rbIPSizing"), QStringLiteral("rbIPSizing"),
        QStringLiteral("the first two in-place sizing options share one pixel column at the end of the first "
                       "option's short caption")},
@@ -98,6 +116,10 @@ QString promptName(const QString& prefix, const QString& text) {
 void drawBox(QMessageBox& box, const QString& name) {
   box.setWindowModality(Qt::NonModal);
   box.show();
+  // Where the desktop puts a prompt: the middle of the screen.
+  Settle(10);
+  const QRect screen = platform::host().AvailableGeometry();
+  box.move(screen.center() - QPoint(box.width() / 2, box.height() / 2));
   Settle(20);
   Shot(name, &box);
   box.hide();
@@ -181,12 +203,11 @@ bool waitForEngines(const QString& name, QWidget* window) {
     auto* m = dynamic_cast<MoviePlayer*>(child);  // no meta-object of its own: findChildren cannot tell it
     if (!m) continue;
     // A sound's player shows only its controller; a movie's shows its pictures.
-    if (!m->isVisible() || !m->HasMovie() || m->height() <= MoviePlayer::kControllerHeight + 2) continue;
+    // A movie cued for the reader to start is not playing: the player draws its own still.
+    if (!m->isVisible() || !m->HasMovie() || !m->IsPlaying() || m->height() <= MoviePlayer::kControllerHeight + 2)
+      continue;
     QPointer<MoviePlayer> player(m);
-    // A movie that has been read far enough to know its length has its first picture.
-    const bool ok = SettleUntil([&] {
-      return !player || (player->Engine() && (player->Engine()->Position() > 0 || player->Engine()->Duration() > 0));
-    });
+    const bool ok = SettleUntil([&] { return !player || (player->Engine() && player->Engine()->Position() > 0); });
     if (!ok) {
       NotDrawn(name, QStringLiteral("its movie never showed a picture"));
       return false;
@@ -219,6 +240,16 @@ void Shot(const QString& name, QWidget* window, const fitcheck::Options& extra) 
   }
   fitcheck::Options options = extra;
   options.exceptions += KnownExceptions();
+  // The reader's toolbar strip lies 5 px past the window's sides and 1 px above its top, as
+  // it is designed to, so that its picture has no visible ends.
+  options.overhanging << QStringLiteral("iwToolBar") << QStringLiteral("buttonbar");
+  // The hot list's "Project Options" box stands 3 px past the window's left edge, as it is
+  // designed to: its title starts inside the window.
+  options.overhanging << QStringLiteral("GroupBox2");
+  // The web boxes' frames crop their viewers' edges and scroll bars, as they are designed to.
+  options.overhanging << QStringLiteral("IP_FlashWin") << QStringLiteral("IP_FlashWinM");
+  // A quiz's third option button stands one pixel above its box, as designed; its mark is whole.
+  options.overhanging << QStringLiteral("rbMC");
   const fitcheck::Result r = fitcheck::Check(window, platform::host().AvailableGeometry(), options);
   entries().append(Entry{name, window->windowTitle(), className(window), fromScreen, r.Describe()});
   EXPECT_TRUE(r.ok()) << name.toStdString() << ":\n" << r.Describe().toStdString();

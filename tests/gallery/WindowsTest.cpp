@@ -139,7 +139,9 @@ class Windows : public ::testing::Test {
   // The reader window: under its scroll bars the page canvas scrolls past the window.
   static void ReaderShot(const QString& name) {
     fitcheck::Options o;
-    if (p().vScroll->isVisible() || p().hScroll->isVisible()) o.scrolled << QStringLiteral("Page");
+    // The page's frame goes with it.
+    if (p().vScroll->isVisible() || p().hScroll->isVisible())
+      o.overhanging << QStringLiteral("Page") << QStringLiteral("recBorder");
     Shot(name, pages, o);
   }
 
@@ -149,21 +151,28 @@ class Windows : public ::testing::Test {
     const int fm = p().FMPages;
     QString name = QStringLiteral("reader-printed-") +
                    (page <= fm ? QString::fromLatin1(roman[qBound(0, page - 1, 3)]) : QString::number(page - fm));
-    auto any = [](const auto& controls) {
-      for (QWidget* w : controls)
-        if (w && w->isVisible()) return true;
+    // What the window shows of a control: shown, and inside the window's page area.
+    auto onShow = [](const QWidget* w) {
+      if (!w || !w->isVisible()) return false;
+      const QRect r(w->mapTo(pages, QPoint(0, 0)), w->size());
+      const QRect area(p().ppMenu->mapTo(pages, QPoint(0, 0)), p().ppMenu->size());
+      return r.intersects(area & pages->rect());
+    };
+    auto any = [&](const auto& controls) {
+      for (const QWidget* w : controls)
+        if (onShow(w)) return true;
       return false;
     };
     if (any(p().txtAnswer) || any(p().txtAnswerB) || any(p().txtAnswerC) || any(p().txtQCM))
       name += QStringLiteral("-answer-fields");
     if (any(p().Issues)) name += QStringLiteral("-issue-triples");
     if (any(p().lstKeyTermsA)) name += QStringLiteral("-key-terms");
-    if (p().recInPlace->isVisible()) name += QStringLiteral("-key-term-box");
-    if (p().IP_HTML->isVisible() || p().cnFlashWin->isVisible() || p().IPW_Web->isVisible() ||
-        any(p().IP_FlashM))
+    if (onShow(p().recInPlace)) name += QStringLiteral("-key-term-box");
+    if (onShow(p().IP_HTML) || onShow(p().cnFlashWin) || onShow(p().IPW_Web) || any(p().IP_FlashM))
       name += QStringLiteral("-web-box");
-    if (p().mp->isVisible() && p().mp->HasMovie()) name += QStringLiteral("-video");
-    if (p().cnStartSound->isVisible() || p().cnPauseSound->isVisible()) name += QStringLiteral("-narration");
+    if (onShow(p().mp) && p().mp->HasMovie()) name += QStringLiteral("-video");
+    if (onShow(p().cnStartSound) || onShow(p().cnPauseSound) || onShow(p().slMovie1))
+      name += QStringLiteral("-narration");
     return name;
   }
 
@@ -233,6 +242,13 @@ TEST_F(Windows, StartUpAndTheReaderWindow) {
   for (int page = 1; page <= p().LastPage; ++page) {
     GoTo(page);
     ReaderShot(PageShotName(page));
+    // What lies below the window's foot, as the reader scrolls down to it.
+    if (p().vScroll->isVisible()) {
+      p().vScroll->setValue(p().vScroll->maximum());
+      gallery::Settle(100);
+      ReaderShot(PageShotName(page) + QStringLiteral("-scrolled-down"));
+      p().vScroll->setValue(0);
+    }
   }
   GoTo(3);
   // A screen lower than the page: the window is cut to it.
@@ -384,26 +400,31 @@ TEST_F(Windows, TestAndQuizWindowsWithTheirMessages) {
   WhileShown(QStringLiteral("review-test"), [] { Click(HotspotFor(QStringLiteral("final.tst"))); }, Questions);
   WhileShown(QStringLiteral("pre-test"), [] { Click(HotspotFor(QStringLiteral("CHAPQUIZ.EXE PRE-u1.qiz"))); },
              Questions);
-  // The test's prompts: leaving it, and its time running out.
+  // The test's prompts: leaving it, its time running out, and no tracking file.
   GoTo(3);
   host->messageName = QStringLiteral("test-close");
   WhileShown(QStringLiteral("test-leaving"), [] { Click(p().btnTest); }, [](QWidget* w, const QString& name) {
+    Shot(name, w);
+    if (auto* t = dynamic_cast<::Test*>(w)) t->btnqClose_MouseDown(0, 0);
+    return true;
+  });
+  host->messageName = QStringLiteral("test-time-up");
+  WhileShown(QStringLiteral("test-time-up"), [] { Click(p().btnTest); }, [](QWidget* w, const QString& name) {
     if (auto* t = dynamic_cast<::Test*>(w)) {
-      Shot(name, w);
-      QPointer<::Test> test(t);
-      test->btnqClose_MouseDown(0, 0);
+      t->MinutesUsed = t->MaxMinutes - 1;
+      t->tmrTest_Action();
       gallery::Settle(50);
-      if (test && test->isVisible()) {
-        static_cast<gallery::GalleryHost&>(platform::host()).messageName = QStringLiteral("test-time-up");
-        test->MinutesUsed = test->MaxMinutes;
-        test->tmrTest_Action();
-        gallery::Settle(50);
-      }
-      return bool(test);
+      return false;
     }
     Shot(name, w);
     return true;
   });
+  const QString tracking = settings().TrackingFilePath;
+  settings().TrackingFilePath = QStringLiteral("None");
+  host->messageName = QStringLiteral("test-without-tracking-file");
+  Click(p().btnTest);
+  gallery::Settle(50);
+  settings().TrackingFilePath = tracking;
   host->messageName.clear();
 }
 
@@ -531,7 +552,7 @@ TEST_F(Windows, TheHotLinkEditorWithEveryKind) {
   ASSERT_TRUE(CopyProgramFolder(QStringLiteral(VELMORA_BOOKS_DIR "/everykind"), every.path()));
   Reopen(every.path());
   // A page of chapter 3, whose key terms the book has.
-  GoTo(10);
+  GoTo(11);
   GetLinkVLF editor(p());
   editor.Event_Open();
   editor.show();
@@ -556,14 +577,19 @@ TEST_F(Windows, TheHotLinkEditorWithEveryKind) {
     Shot(name + QStringLiteral("-") + rb->text().remove(QLatin1Char('&')).simplified().replace(QLatin1Char(' '), QLatin1Char('-')), &editor);
     for (QComboBox* box : editor.findChildren<QComboBox*>()) {
       if (!box->isVisible() || editor.KindOfControl(box) != k) continue;
+      // The author opens the list with a click, which fills it.
+      Click(box);
+      gallery::Settle(100);
+      QWidget* popup = box->view()->window();
       if (box->count() == 0) {
         gallery::NotDrawn(name + QStringLiteral("-list-") + box->objectName(), QStringLiteral("its list is empty"));
         continue;
       }
-      box->showPopup();
-      gallery::Settle(50);
-      QWidget* popup = box->view()->window();
-      if (!popup || !popup->isVisible()) {
+      if (!popup || popup == &editor || !popup->isVisible()) {
+        box->showPopup();
+        gallery::Settle(50);
+      }
+      if (!popup || popup == &editor || !popup->isVisible()) {
         gallery::NotDrawn(name + QStringLiteral("-list-") + box->objectName(), QStringLiteral("its list did not open"));
         continue;
       }
