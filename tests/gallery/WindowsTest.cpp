@@ -188,12 +188,13 @@ class Windows : public ::testing::Test {
     pages->show();
     gallery::Settle(200);
   }
-  // Runs action, closing whatever dialog it shows without drawing it.
+  // Runs action, answering the tracking dialog it shows as a student who has no file yet
+  // would (Cancel), without drawing it.
   static void WhileShownOrNot(const std::function<void()>& action) {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !qobject_cast<QMessageBox*>(d)) d->reject();
+        if (auto* d = dynamic_cast<SelectTrackingFile*>(w); d && d->isVisible()) d->pbCancel_Action();
     });
     closer.start(50);
     action();
@@ -556,6 +557,7 @@ TEST_F(Windows, TheHotLinkEditorWithEveryKind) {
   GetLinkVLF editor(p());
   editor.Event_Open();
   editor.show();
+  editor.activateWindow();
   gallery::Settle(50);
   for (int k = 0; k < GetLinkVLF::kKinds; ++k) {
     const QString name = QStringLiteral("hot-link-editor-kind-%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -571,9 +573,15 @@ TEST_F(Windows, TheHotLinkEditorWithEveryKind) {
       gallery::NotDrawn(name, QStringLiteral("its kind's row is not shown"));
       continue;
     }
-    Click(rb);
+    rb->click();
     gallery::Settle(20);
-    EXPECT_TRUE(rb->isChecked()) << name.toStdString();
+    QStringList checked;
+    for (RadioButton* other : editor.rbLinkType)
+      if (other && other->isChecked()) checked << other->text();
+    EXPECT_TRUE(rb->isChecked()) << name.toStdString() << " checked: " << checked.join(QLatin1Char(',')).toStdString()
+                                 << " focus: "
+                                 << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                                 : std::string("none"));
     Shot(name + QStringLiteral("-") + rb->text().remove(QLatin1Char('&')).simplified().replace(QLatin1Char(' '), QLatin1Char('-')), &editor);
     for (QComboBox* box : editor.findChildren<QComboBox*>()) {
       if (!box->isVisible() || editor.KindOfControl(box) != k) continue;
@@ -595,7 +603,7 @@ TEST_F(Windows, TheHotLinkEditorWithEveryKind) {
       }
       Shot(name + QStringLiteral("-list-") + box->objectName(), popup);
       box->hidePopup();
-      gallery::Settle(20);
+      gallery::SettleUntil([popup] { return !popup->isVisible(); });
     }
   }
   editor.hide();
