@@ -236,8 +236,14 @@ void GetLinkVLF::CreateControls() {
   stPageTime = label(L, "stPageTime", "Seconds", 725, 685, 55, 10, false);
   design::SetFont(stPage, 9, false);
   design::SetFont(stPageTime, 9, false);
-  // The captions stand right above their fields, in a height that this system's font at
-  // the design size overfills.
+  // The captions stand right above their fields (top 698), in a height that this system's
+  // font at the design size overfills: they take the room down to the fields rather than a
+  // font too small to read.
+  for (QLabel* caption : {stPage, stPageTime}) {
+    const int needed =
+        caption->fontMetrics().boundingRect(QRect(0, 0, caption->width(), 100), Qt::TextWordWrap, caption->text()).height();
+    caption->resize(caption->width(), std::max(caption->height(), std::min(needed, 698 - 685)));
+  }
   design::FitFontToHeight(stPage, stPage->height());
   design::FitFontToHeight(stPageTime, stPageTime->height());
   StaticText3 = label(this, "StaticText3", "Textbook Links", 1002, -46, 124, 18, false);

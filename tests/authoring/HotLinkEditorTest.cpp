@@ -80,7 +80,8 @@ TEST_F(HotLinkEditor, TheBooksSwitchesDecideTheRowsAndTheRowsStackWithoutGaps) {
   EXPECT_EQ(WindowTop(editor->cbxSelectWav), 190);
   EXPECT_EQ(WindowTop(editor->stKeyTerms), 700);
   EXPECT_EQ(WindowTop(editor->efAutoPage), 730);
-  EXPECT_EQ(WindowTop(editor->stPage), 720);
+  // The caption stands right above its field (its height holds its design size).
+  EXPECT_EQ(WindowTop(editor->stPage) + editor->stPage->height(), 730);
   settings().KeyTermsLoadedFlag = false;
   Open();
   EXPECT_EQ(WindowTop(editor->stKeyTerms), 670);
@@ -93,6 +94,21 @@ TEST_F(HotLinkEditor, TheBooksSwitchesDecideTheRowsAndTheRowsStackWithoutGaps) {
   Open();
   EXPECT_FALSE(editor->cbxStamp->isHidden());
   EXPECT_EQ(editor->rbLinkType[3]->text(), "Web Link");
+}
+
+// The automatic page's captions keep their design size: the room down to their fields
+// holds them.
+TEST_F(HotLinkEditor, TheAutomaticPageCaptionsKeepTheirSizeAboveTheirFields) {
+  AllOn();
+  settings().ShowAutoTimer = true;
+  GetLinkVLF& e = Open();
+  for (QLabel* caption : {e.stPage, e.stPageTime}) {
+    SCOPED_TRACE(caption->text().toStdString());
+    EXPECT_EQ(caption->font().pixelSize(), 9);
+    const QRect room = caption->contentsRect();
+    EXPECT_TRUE(room.contains(caption->fontMetrics().boundingRect(room, int(caption->alignment()), caption->text())));
+    EXPECT_LE(WindowTop(caption) + caption->height(), WindowTop(e.efAutoPage));
+  }
 }
 
 TEST_F(HotLinkEditor, TheSecondaryPositionFollowsThePageAndTheLastKindComesBack) {
