@@ -128,10 +128,16 @@ QRect neededText(QWidget* w, QRect* room) {
   return {};
 }
 
+// Below this pixel size a text is too small to read: a text that cannot fit is elided instead.
+constexpr int kSmallestReadable = 9;
+
 void checkText(QWidget* w, QWidget* window, const QRect& clip, Result& r) {
   QRect room;
   const QRect needed = neededText(w, &room);
   if (needed.isEmpty()) return;
+  const QFontInfo font(w->font());
+  if (font.pixelSize() < kSmallestReadable)
+    r.cutTexts << QStringLiteral("%1: text at %2 px, below %3 px").arg(NameOf(w)).arg(font.pixelSize()).arg(kSmallestReadable);
   const QPoint at = w->mapTo(window, QPoint(0, 0));
   const QRect shown = room & (clip.translated(-at));
   if (!shown.contains(needed)) {
@@ -234,6 +240,9 @@ void collect(QWidget* container, QWidget* window, const QRect& bounds, const QRe
     if (leaf) {
       // A text is judged inside its bounds: what scrolls out of the window is reached by scrolling.
       checkText(c, window, bounds, r);
+      // A web view that may not run its engine shows a sentence in place of the page.
+      if (auto* web = dynamic_cast<WebView*>(c); web && web->Refusal() && !web->Refusal()->isHidden())
+        checkText(web->Refusal(), window, bounds & visible, r);
       out.append(Control{c, coveredBy(c, window, visible)});
     } else {
       if (isDrawnContainer(c)) out.append(Control{c, {visible}});

@@ -118,6 +118,13 @@ TEST(FitCheck, FindsEveryKindOfFault) {
       {"list half past the right edge", [](Window& k) { k.list->move(325, 40); }, 0, 0, 1, 0},
       {"check box half outside its group", [](Window& k) { k.option->move(100, 25); }, 0, 0, 1, 0},
       {"group box over the list", [](Window& k) { k.group->move(240, 120); }, 0, 1, 0, 0},
+      {"label shrunk below 9 px",
+       [](Window& k) {
+         QFont f = k.label->font();
+         f.setPixelSize(7);
+         k.label->setFont(f);
+       },
+       1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

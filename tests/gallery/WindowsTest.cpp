@@ -34,6 +34,7 @@
 #include "tracking/TrackingStore.h"
 #include "tracking/TrackingSubmission.h"
 #include "web/HtmlView.h"
+#include "web/WebEngineModule.h"
 #include "display/PageDisplay.h"
 #include "hotspots/HotspotActions.h"
 #include "menus/MyMenuBar.h"
@@ -462,6 +463,24 @@ TEST_F(Windows, MediaAndActivityWindows) {
   gallery::Settle(100);
   host->messageName.clear();
   GoTo(3);
+}
+
+// Run as root without the engine's sandbox switched off, the web boxes say why they show no
+// page.
+TEST_F(Windows, WebBoxesWhenTheWebEngineMayNotRun) {
+  webengine::SetRunsAsRootForTest(true);
+  const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  Reopen(folder->path());
+  GoTo(4);
+  Click(HotspotFor(QStringLiteral("quakebox.ipw")));
+  gallery::Settle(100);
+  ReaderShot(QStringLiteral("reader-printed-2-web-box-refused-as-root"));
+  GoTo(10);
+  ReaderShot(PageShotName(10) + QStringLiteral("-refused-as-root"));
+  if (!sandbox.isNull()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+  webengine::SetRunsAsRootForTest(std::nullopt);
+  Reopen(folder->path());
 }
 
 TEST_F(Windows, TrackingWindows) {
