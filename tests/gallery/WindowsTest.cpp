@@ -169,11 +169,16 @@ class Windows : public ::testing::Test {
     if (any(p().Issues)) name += QStringLiteral("-issue-triples");
     if (any(p().lstKeyTermsA)) name += QStringLiteral("-key-terms");
     if (onShow(p().recInPlace)) name += QStringLiteral("-key-term-box");
-    if (onShow(p().IP_HTML) || onShow(p().cnFlashWin) || onShow(p().IPW_Web) || any(p().IP_FlashM))
+    if (onShow(p().IP_HTML) || onShow(p().cnFlashWin) || onShow(p().IPW_Web) || any(p().IP_FlashM) ||
+        any(p().IP_FlashWinM))
       name += QStringLiteral("-web-box");
     if (onShow(p().mp) && p().mp->HasMovie()) name += QStringLiteral("-video");
-    if (onShow(p().cnStartSound) || onShow(p().cnPauseSound) || onShow(p().slMovie1))
-      name += QStringLiteral("-narration");
+    // The narration's start and pause buttons on the toolbar (parked above the window on a
+    // page without narration).
+    auto inWindow = [](const QWidget* w) {
+      return w && w->isVisible() && QRect(w->mapTo(pages, QPoint(0, 0)), w->size()).intersects(pages->rect());
+    };
+    if (inWindow(p().cnStartSound) || inWindow(p().cnPauseSound)) name += QStringLiteral("-narration");
     return name;
   }
 
