@@ -547,15 +547,20 @@ TEST_F(Windows, AuthoringWindows) {
     EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width());
   }
   WhileShown(QStringLiteral("auto-add-ipw"), [&hot] { hot.pbAutoIPW->click(); });
-  // The hot list's question on a link without its kind's extension.
+  // The hot list's question on a link without its kind's extension, on printed page 2
+  // with its web links.
+  GoTo(4);
   host->messageName = QStringLiteral("hot-list");
+  bool asked = false;
   for (int row = 0; row < hot.lbHot->ListCount(); ++row) {
     if (!hot.lbHot->Cell(row, 6).endsWith(QLatin1String(".web"))) continue;
     hot.curCellExtension = QStringLiteral(".web");
     hot.lbHot->SetCell(row, 6, QStringLiteral("https://www.example.org/earth"));
     hot.lbHot_CellLostFocus(row, 6);
+    asked = true;
     break;
   }
+  EXPECT_TRUE(asked) << "no web link in the hot list of printed page 2";
   host->messageName.clear();
   {
     GetLink picker(p());
