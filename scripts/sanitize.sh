@@ -22,8 +22,14 @@ export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The web engine's own code deletes some of its objects through a pointer to a smaller
 # type (new-delete-type-mismatch, inside libQt6WebEngineCore and not in ours): the tests
-# that run the real engine (and the window gallery, whose activity window runs it) go
-# without that one check; every other test keeps it.
-engine='^WebEngineModule\.|^gallery$'
-ctest -j "$jobs" --output-on-failure --timeout 600 -E "$engine"
+# that run the real engine (and the window gallery, whose web windows run it) go without
+# that one check; every other test keeps it. The gallery draws on an X display (Xvfb) with
+# the real movie player: the display's OpenGL driver and the media framework's modules are
+# unloaded at exit, leaving allocations the leak check can no longer name, so the gallery
+# runs without the leak check; the address and undefined-behaviour checks stay on.
+engine='^WebEngineModule\.'
+gallery='^gallery-'
+ctest -j "$jobs" --output-on-failure --timeout 600 -E "$engine|$gallery"
 ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0 ctest -j "$jobs" --output-on-failure --timeout 600 -R "$engine"
+ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0:detect_leaks=0 ctest -j "$jobs" --output-on-failure --timeout 600 \
+  -R "$gallery"

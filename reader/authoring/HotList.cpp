@@ -179,6 +179,7 @@ void HotList::Layout() {
   };
 
   GroupBox2 = new QGroupBox(QStringLiteral("Project Options"), this);
+  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   GroupBox2->setFont(font);
   // The box stands 3 pixels left of the window's edge: its title starts inside the window.
   GroupBox2->setStyleSheet(QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 6px; }"));

@@ -1157,10 +1157,12 @@ void PageDisplay::vScroll_ValueChanged() {
     p.hScroll->setVisible(false);
     StopOrHideInPageMedia();
     p.vScroll->setFocus();
+    const bool framed = PageFramed();
     if (WindowHeight() <= p.Cover->height())
       SetWindowTop(p.Page, p.PageOriginTop + s.MarginFix - p.vScroll->value());
     else
       SetWindowTop(p.Page, p.PageOriginTop - p.vScroll->value());
+    if (framed) FrameThePage();
     s.DefinitionTerm.clear();
     p.Page->update();
     RefreshOutlinesInAuthoring();
@@ -1169,13 +1171,28 @@ void PageDisplay::vScroll_ValueChanged() {
   ShowScrollBars();
 }
 
+// The page frame is a one-pixel outline around the page canvas: when the page scrolls, its
+// frame goes with it (a frame left behind would draw its line across the page).
+bool PageDisplay::PageFramed() const {
+  const Pages& p = pages_;
+  return WindowLeft(p.recBorder) == WindowLeft(p.Page) - 1 && WindowTop(p.recBorder) == WindowTop(p.Page) - 1;
+}
+
+void PageDisplay::FrameThePage() {
+  Pages& p = pages_;
+  SetWindowBounds(p.recBorder, WindowLeft(p.Page) - 1, WindowTop(p.Page) - 1, p.Page->width() + 2,
+                  p.Page->height() + 2);
+}
+
 void PageDisplay::hScroll_ValueChanged() {
   Pages& p = pages_;
   if (p.ScrollingBusyFlag || p.VscrollManualFlag) return;
   p.ScrollingBusyFlag = true;
   StopOrHideInPageMedia();
   p.vScroll->setFocus();
+  const bool framed = PageFramed();
   SetWindowLeft(p.Page, -p.hScroll->value());
+  if (framed) FrameThePage();
   settings().DefinitionTerm.clear();
   p.Page->update();
   RefreshOutlinesInAuthoring();

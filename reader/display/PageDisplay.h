@@ -104,6 +104,9 @@ class PageDisplay {
   int WindowWidth() const;
   int WindowHeight() const;
   void SetWindowSize(int width, int height);
+  // Whether the page frame lies around the page canvas, and putting it there.
+  bool PageFramed() const;
+  void FrameThePage();
   // Cuts the window's height to the available screen and moves it inside, where the
   // fitting has left it taller than the screen.
   void KeepWindowOnScreen();

@@ -164,6 +164,9 @@ TEST_F(GoingToPages, TheScrollBarsMoveThePageUnlessALoadIsUnderWay) {
   p().Cover->resize(600, 5000);  // the window is not taller than the cover: MarginFix applies
   p().vScroll->setMaximum(1000);
   settings().DefinitionTerm = QStringLiteral("term");
+  // The page frame, around the page as a page load leaves it, goes with the page.
+  SetWindowBounds(p().recBorder, WindowLeft(p().Page) - 1, WindowTop(p().Page) - 1, p().Page->width() + 2,
+                  p().Page->height() + 2);
   p().vScroll->setValue(200);
   EXPECT_EQ(WindowTop(p().Page), 24 + 7 - 200);
   EXPECT_TRUE(settings().DefinitionTerm.isEmpty());
@@ -177,6 +180,9 @@ TEST_F(GoingToPages, TheScrollBarsMoveThePageUnlessALoadIsUnderWay) {
   p().LeftOffset = 33;
   p().hScroll->setValue(120);
   EXPECT_EQ(WindowLeft(p().Page), -120);
+  EXPECT_EQ(WindowLeft(p().recBorder), WindowLeft(p().Page) - 1);
+  EXPECT_EQ(WindowTop(p().recBorder), WindowTop(p().Page) - 1);
+  EXPECT_EQ(p().recBorder->size(), p().Page->size() + QSize(2, 2));
 
   // During a load neither bar moves the page.
   p().VscrollManualFlag = true;

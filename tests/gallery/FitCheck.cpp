@@ -19,14 +19,24 @@
 #include <QTabBar>
 #include <QTextDocument>
 
+#include "window/Controls.h"
+#include "window/WebView.h"
+
 namespace fitcheck {
 
 namespace {
 
 struct Control {
   QWidget* widget;
-  QRect visible;  // window coordinates, clipped by the window and every container
+  QVector<QRect> covered;  // window coordinates, clipped by the window and every container
 };
+
+QRect overlapOf(const Control& a, const Control& b) {
+  for (const QRect& x : a.covered)
+    for (const QRect& y : b.covered)
+      if (x.intersects(y)) return x & y;
+  return {};
+}
 
 // Widgets drawn as one control: what lies inside them is theirs.
 bool isControlKind(const QWidget* w) {
@@ -35,7 +45,7 @@ bool isControlKind(const QWidget* w) {
          qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const QProgressBar*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
          qobject_cast<const QTabBar*>(w) || qobject_cast<const QMenuBar*>(w) || w->inherits("QVideoWidget") ||
-         w->inherits("QWebEngineView");
+         w->inherits("QWebEngineView") || dynamic_cast<const WebView*>(w) != nullptr;
 }
 
 QRect windowRect(const QWidget* w, const QWidget* window) {
@@ -118,10 +128,16 @@ QRect neededText(QWidget* w, QRect* room) {
   return {};
 }
 
+// Below this pixel size a text is too small to read: a text that cannot fit is elided instead.
+constexpr int kSmallestReadable = 9;
+
 void checkText(QWidget* w, QWidget* window, const QRect& clip, Result& r) {
   QRect room;
   const QRect needed = neededText(w, &room);
   if (needed.isEmpty()) return;
+  const QFontInfo font(w->font());
+  if (font.pixelSize() < kSmallestReadable)
+    r.cutTexts << QStringLiteral("%1: text at %2 px, below %3 px").arg(NameOf(w)).arg(font.pixelSize()).arg(kSmallestReadable);
   const QPoint at = w->mapTo(window, QPoint(0, 0));
   const QRect shown = room & (clip.translated(-at));
   if (!shown.contains(needed)) {
@@ -145,33 +161,99 @@ void checkGroupTitle(QGroupBox* g, QWidget* window, const QRect& clip, Result& r
                       .arg(NameOf(g), rectText(QRect(label.topLeft(), needed)), rectText(shown));
 }
 
-// What a control covers of the window: its rectangle, but for a label that paints no
-// background only its text (an empty label covers nothing).
-QRect coveredBy(QWidget* c, QWidget* window, const QRect& visible) {
-  auto* l = qobject_cast<QLabel*>(c);
-  if (!l || l->autoFillBackground() || l->frameShape() != QFrame::NoFrame || !l->pixmap().isNull()) return visible;
-  QRect room;
-  const QRect text = neededText(l, &room);
-  if (text.isEmpty()) return {};
-  return text.translated(l->mapTo(window, QPoint(0, 0))) & visible;
+// Hotspot labels paint nothing of their own on most pages but are what a click on the page
+// meets: each counts with its whole rectangle.
+bool isHotspot(const QWidget* w) {
+  auto* tag = dynamic_cast<const StaticTextTag*>(w);
+  return tag && tag->text().isEmpty();
 }
 
-void collect(QWidget* container, QWidget* window, const QRect& clip, QVector<Control>& out, Result& r) {
+// Containers that a user sees as one control of their own: group boxes (their frame and
+// title) and canvases that paint a backdrop (the page canvas, the toolbar's picture). A
+// transparent canvas or a plain widget only holds other controls.
+bool isDrawnContainer(const QWidget* w) {
+  if (qobject_cast<const QGroupBox*>(w)) return true;
+  auto* canvas = dynamic_cast<const Canvas*>(w);
+  return canvas && !canvas->Transparent;
+}
+
+// What a control covers of the window: its rectangle; for a label that paints no
+// background only its text (an empty label covers nothing), a hotspot excepted; for a frame
+// that paints no background only its outline.
+QVector<QRect> coveredBy(QWidget* c, QWidget* window, const QRect& visible) {
+  if (isHotspot(c)) return {visible};
+  if (auto* l = qobject_cast<QLabel*>(c)) {
+    if (l->autoFillBackground() || l->frameShape() != QFrame::NoFrame || !l->pixmap().isNull()) return {visible};
+    QRect room;
+    const QRect text = neededText(l, &room);
+    if (text.isEmpty()) return {};
+    return {text.translated(l->mapTo(window, QPoint(0, 0))) & visible};
+  }
+  auto* f = qobject_cast<QFrame*>(c);
+  if (f && !isControlKind(f) && !f->autoFillBackground() && f->frameShape() == QFrame::Box) {
+    const QRect r = windowRect(f, window);
+    const int w = qMax(1, f->frameWidth());
+    QVector<QRect> lines;
+    for (const QRect& line : {QRect(r.left(), r.top(), r.width(), w), QRect(r.left(), r.bottom() - w + 1, r.width(), w),
+                              QRect(r.left(), r.top(), w, r.height()), QRect(r.right() - w + 1, r.top(), w, r.height())})
+      if (!(line & visible).isEmpty()) lines << (line & visible);
+    return lines;
+  }
+  return {visible};
+}
+
+// The program keeps some controls out of sight by parking them wholly above or left of its
+// window (the rest places of the movie players, the in-page viewers, the picture canvases)
+// instead of hiding them. A layout that goes wrong pushes controls right and down, past the
+// window's right or bottom edge: that, and anything partly outside, is lost to the user.
+bool parked(const QRect& inWindow) { return inWindow.bottom() < 0 || inWindow.right() < 0; }
+
+QString where(const QWidget* container, const QWidget* window) {
+  return container == window ? QStringLiteral("its window") : NameOf(container);
+}
+
+// bounds: where the container's controls must lie (in window coordinates); clip: what of it
+// is on show.
+void collect(QWidget* container, QWidget* window, const QRect& bounds, const QRect& clip, const Options& options,
+             QVector<Control>& out, Result& r) {
   for (QWidget* c : shownChildren(container)) {
-    const QRect visible = windowRect(c, window) & clip;
-    if (visible.isEmpty()) continue;  // parked outside the window or its container
+    const QRect rect = windowRect(c, window);
+    if (parked(rect)) continue;
+    const QRect visible = rect & clip;
+    const bool overhangs = options.overhanging.contains(c->objectName());
     const bool leaf = isControlKind(c) || shownChildren(c).isEmpty();
+    // What lies past its window or container is lost to the user, whatever the control.
+    // Plain holders are judged by the controls they hold.
+    // A label that paints no background shows only its text.
+    const QVector<QRect> shape = leaf ? coveredBy(c, window, rect) : QVector<QRect>{rect};
+    bool inside = true, touches = false;
+    for (const QRect& part : shape) {
+      inside = inside && bounds.contains(part);
+      touches = touches || part.intersects(bounds);
+    }
+    if ((leaf || isDrawnContainer(c)) && !inside && !overhangs)
+      r.outside << QStringLiteral("%1 (%2) %3 outside %4 (%5)")
+                       .arg(NameOf(c), rectText(rect), touches ? QStringLiteral("partly") : QStringLiteral("wholly"),
+                            where(container, window), rectText(bounds));
+    if (visible.isEmpty()) continue;
     if (auto* g = qobject_cast<QGroupBox*>(c)) checkGroupTitle(g, window, clip, r);
     if (leaf) {
-      checkText(c, window, clip, r);
+      // A text is judged inside its bounds: what scrolls out of the window is reached by scrolling.
+      checkText(c, window, bounds, r);
+      // A web view that may not run its engine shows a sentence in place of the page.
+      if (auto* web = dynamic_cast<WebView*>(c); web && web->Refusal() && !web->Refusal()->isHidden())
+        checkText(web->Refusal(), window, bounds & visible, r);
       out.append(Control{c, coveredBy(c, window, visible)});
     } else {
-      collect(c, window, visible, out, r);
+      if (isDrawnContainer(c)) out.append(Control{c, {visible}});
+      // What an overhanging control holds must lie inside it, though only its part inside
+      // the window is on show.
+      collect(c, window, overhangs ? rect : (rect & bounds), visible, options, out, r);
     }
   }
 }
 
-bool matches(const QWidget* w, const QString& name) { return name == QLatin1String("*") || w->objectName() == name; }
+bool matches(const QWidget* w, const QString& name) { return w->objectName() == name; }
 
 bool excepted(const QWidget* a, const QWidget* b, const QVector<Exception>& exceptions) {
   for (const Exception& e : exceptions) {
@@ -195,22 +277,27 @@ QString Result::Describe() const {
   QStringList all;
   for (const QString& s : cutTexts) all << QStringLiteral("cut text: ") + s;
   for (const QString& s : overlaps) all << QStringLiteral("overlap: ") + s;
+  for (const QString& s : outside) all << QStringLiteral("outside: ") + s;
   for (const QString& s : offScreen) all << QStringLiteral("off screen: ") + s;
   return all.join(QLatin1Char('\n'));
 }
 
-Result Check(QWidget* window, const QRect& availableScreen, const QVector<Exception>& exceptions) {
+Result Check(QWidget* window, const QRect& availableScreen, const Options& options) {
   Result r;
   QVector<Control> controls;
-  collect(window, window, window->rect(), controls, r);
+  collect(window, window, window->rect(), window->rect(), options, controls, r);
   for (int i = 0; i < controls.size(); ++i)
     for (int j = i + 1; j < controls.size(); ++j) {
       const Control& a = controls[i];
       const Control& b = controls[j];
-      if (a.visible.isEmpty() || b.visible.isEmpty() || !a.visible.intersects(b.visible)) continue;
-      if (excepted(a.widget, b.widget, exceptions)) continue;
-      r.overlaps << QStringLiteral("%1 (%2) and %3 (%4)")
-                        .arg(NameOf(a.widget), rectText(a.visible), NameOf(b.widget), rectText(b.visible));
+      // A container holds its own controls.
+      if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
+      const QRect both = overlapOf(a, b);
+      if (both.isEmpty()) continue;
+      if (excepted(a.widget, b.widget, options.exceptions)) continue;
+      r.overlaps << QStringLiteral("%1 (%2) and %3 (%4) share %5")
+                        .arg(NameOf(a.widget), rectText(windowRect(a.widget, window)), NameOf(b.widget),
+                             rectText(windowRect(b.widget, window)), rectText(both));
     }
   const QRect frame = window->frameGeometry();
   if (!availableScreen.contains(frame))

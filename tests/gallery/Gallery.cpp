@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -16,6 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "media/MoviePlayer.h"
+#include "media/MediaEngines.h"
 #include "platform/Host.h"
 
 namespace gallery {
@@ -25,6 +37,8 @@ namespace {
 struct Entry {
   QString name;
   QString title;
+  QString windowClass;
+  bool fromScreen = false;
   QString problems;
 };
 
@@ -33,12 +47,42 @@ QList<Entry>& entries() {
   return list;
 }
 
+QList<QPair<QString, QString>>& notDrawn() {
+  static QList<QPair<QString, QString>> list;
+  return list;
+}
+
+QString className(const QWidget* w) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+  QString out = status == 0 && name ? QString::fromLatin1(name) : QString::fromLatin1(typeid(*w).name());
+  std::free(name);
+  // The class's own name, without its namespace.
+  return out.mid(out.lastIndexOf(QLatin1String("::")) + (out.contains(QLatin1String("::")) ? 2 : 0));
+}
+
 // The pairs of controls that the windows' layouts place over one another on purpose.
 const QVector<fitcheck::Exception>& KnownExceptions() {
   static const QVector<fitcheck::Exception> list = {
-      {QStringLiteral("recBorder"), QStringLiteral("*"),
-       QStringLiteral("the page frame is a one-pixel outline around the page canvas: the hotspots and fields on "
-                      "the page lie inside it, not under its line")},
+      {QStringLiteral("recBorder"), QStringLiteral("Page"),
+       QStringLiteral("the page frame is a one-pixel outline just around the page canvas")},
+      {QStringLiteral("iwToolBar"), QStringLiteral("vScroll"),
+       QStringLiteral("the toolbar picture, 24 px high from 1 px above the window, reaches two rows into the page "
+                      "panel, where the page scroll bar begins: the scroll bar lies over the picture's last two rows "
+                      "and hides no control")},
+      {QStringLiteral("iwToolBar"), QStringLiteral("Page"),
+       QStringLiteral("the same two rows of the toolbar picture over the top of the page panel, where the page "
+                      "slides under them as it scrolls")},
+      {QStringLiteral("iwToolBar"), QStringLiteral("HotSpot"),
+       QStringLiteral("the same two rows of the toolbar picture over a hotspot that scrolls up with its page")},
+      // The in-page boxes lie over the page canvas, each at the place its page gives it.
+      {QStringLiteral("Page"), QStringLiteral("mp"), QStringLiteral("the in-page video lies on its page")},
+      {QStringLiteral("Page"), QStringLiteral("IP_FlashWin"), QStringLiteral("the in-page web box lies on its page")},
+      {QStringLiteral("Page"), QStringLiteral("IP_FlashWinM"),
+       QStringLiteral("the page's further in-page web boxes lie on it")},
+      {QStringLiteral("Page"), QStringLiteral("IP_HTML"), QStringLiteral("the in-page HTML box lies on its page")},
+      {QStringLiteral("Page"), QStringLiteral("IP_Flash"), QStringLiteral("the in-page activity lies on its page")},
+      {QStringLiteral("Page"), QStringLiteral("IPW_Web"), QStringLiteral("the in-page web view lies on its page")},
       {QStringLiteral("rbIPSizing"), QStringLiteral("rbIPSizing"),
        QStringLiteral("the first two in-place sizing options share one pixel column at the end of the first "
                       "option's short caption")},
@@ -52,9 +96,30 @@ QString fileName(const QString& name) {
   return out + QStringLiteral(".png");
 }
 
+// Each distinct prompt is drawn once, named for its first words.
+bool drawnBefore(const QString& text) {
+  static QSet<QString> seen;
+  if (seen.contains(text)) return true;
+  seen.insert(text);
+  return false;
+}
+
+QString promptName(const QString& prefix, const QString& text) {
+  QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  while (words.size() > 6) words.removeLast();
+  QString slug;
+  for (const QChar c : words.join(QLatin1Char('-')).toLower())
+    if (c.isLetterOrNumber() || c == QLatin1Char('-')) slug += c;
+  return (prefix.isEmpty() ? QStringLiteral("prompt") : prefix) + QStringLiteral("-") + slug;
+}
+
 void drawBox(QMessageBox& box, const QString& name) {
   box.setWindowModality(Qt::NonModal);
   box.show();
+  // Where the desktop puts a prompt: the middle of the screen.
+  Settle(10);
+  const QRect screen = platform::host().AvailableGeometry();
+  box.move(screen.center() - QPoint(box.width() / 2, box.height() / 2));
   Settle(20);
   Shot(name, &box);
   box.hide();
@@ -62,7 +127,10 @@ void drawBox(QMessageBox& box, const QString& name) {
 
 }  // namespace
 
-QString OutputFolder() { return QStringLiteral(VELMORA_GALLERY_DIR); }
+QString OutputFolder() {
+  const QRect screen = Screen();
+  return QStringLiteral(VELMORA_GALLERY_DIR "/%1x%2").arg(screen.width()).arg(screen.height());
+}
 
 void Settle(int ms) {
   QElapsedTimer t;
@@ -72,15 +140,118 @@ void Settle(int ms) {
   } while (t.elapsed() < ms);
 }
 
-void Shot(const QString& name, QWidget* window, const QVector<fitcheck::Exception>& exceptions) {
+QRect Screen() {
+  const QByteArray text = qgetenv("VELMORA_GALLERY_SCREEN");
+  const QList<QByteArray> parts = text.split('x');
+  if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
+    return QRect(0, 0, parts[0].toInt(), parts[1].toInt());
+  return QRect(0, 0, 1280, 800);
+}
+
+bool SettleUntil(const std::function<bool()>& done, int ms) {
+  const QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+static QList<QPair<QString, QString>>& notOffered() {
+  static QList<QPair<QString, QString>> list;
+  return list;
+}
+
+void NotOffered(const QString& what, const QString& why) { notOffered().append({what, why}); }
+
+void NotDrawn(const QString& window, const QString& why) {
+  notDrawn().append({window, why});
+  ADD_FAILURE() << window.toStdString() << " cannot be drawn: " << why.toStdString();
+}
+
+namespace {
+
+QList<QWebEngineView*> shownWebViews(QWidget* window) {
+  QList<QWebEngineView*> out;
+  for (QWebEngineView* v : window->findChildren<QWebEngineView*>())
+    if (v->isVisibleTo(window) && v->isVisible()) out << v;
+  return out;
+}
+
+// Waits for every shown web view of the window to finish its page, and for every shown
+// movie to show its first frame; false names what never came.
+bool waitForEngines(const QString& name, QWidget* window) {
+  QPointer<QWidget> guard(window);
+  for (QWebEngineView* v : shownWebViews(window)) {
+    QPointer<QWebEngineView> view(v);
+    auto complete = std::make_shared<bool>(false);
+    const bool ok = SettleUntil([&] {
+      if (!guard || !view) return true;
+      if (*complete) return true;
+      view->page()->runJavaScript(QStringLiteral("document.readyState"), [complete](const QVariant& state) {
+        if (state.toString() == QLatin1String("complete")) *complete = true;
+      });
+      Settle(50);
+      return *complete;
+    });
+    if (!ok) {
+      NotDrawn(name, QStringLiteral("its web view never finished loading ") + view->url().toString());
+      return false;
+    }
+  }
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    auto* m = dynamic_cast<MoviePlayer*>(child);  // no meta-object of its own: findChildren cannot tell it
+    if (!m) continue;
+    // A sound's player shows only its controller; a movie's shows its pictures.
+    // A movie cued for the reader to start is not playing: the player draws its own still.
+    if (!m->isVisible() || !m->HasMovie() || !m->IsPlaying() || m->height() <= MoviePlayer::kControllerHeight + 2)
+      continue;
+    QPointer<MoviePlayer> player(m);
+    const bool ok = SettleUntil([&] { return !player || (player->Engine() && player->Engine()->Position() > 0); });
+    if (!ok) {
+      NotDrawn(name, QStringLiteral("its movie never showed a picture"));
+      return false;
+    }
+  }
+  if (guard) Settle(300);  // the engines paint what they have
+  return guard;
+}
+
+}  // namespace
+
+void Shot(const QString& name, QWidget* window, const fitcheck::Options& extra) {
   QDir().mkpath(OutputFolder());
   window->ensurePolished();
-  const QPixmap picture = window->grab();
-  picture.save(OutputFolder() + QLatin1Char('/') + fileName(name));
-  QVector<fitcheck::Exception> all = KnownExceptions();
-  all += exceptions;
-  const fitcheck::Result r = fitcheck::Check(window, platform::host().AvailableGeometry(), all);
-  entries().append(Entry{name, window->windowTitle(), r.Describe()});
+  if (!waitForEngines(name, window)) return;
+  // The web engine draws on the screen, past the reach of a widget's own drawing: such a
+  // window is taken from the screen when there is one.
+  const bool fromScreen = QGuiApplication::platformName() == QLatin1String("xcb") && !shownWebViews(window).isEmpty();
+  QPixmap picture;
+  if (fromScreen) {
+    window->raise();
+    Settle(100);
+    picture = window->screen()->grabWindow(window->winId());
+  } else {
+    picture = window->grab();
+  }
+  if (picture.isNull() || !picture.save(OutputFolder() + QLatin1Char('/') + fileName(name))) {
+    NotDrawn(name, QStringLiteral("its picture could not be taken or saved"));
+    return;
+  }
+  fitcheck::Options options = extra;
+  options.exceptions += KnownExceptions();
+  // The reader's toolbar strip lies 5 px past the window's sides and 1 px above its top, as
+  // it is designed to, so that its picture has no visible ends.
+  options.overhanging << QStringLiteral("iwToolBar") << QStringLiteral("buttonbar");
+  // The hot list's "Project Options" box stands 3 px past the window's left edge, as it is
+  // designed to: its title starts inside the window.
+  options.overhanging << QStringLiteral("GroupBox2");
+  // The web boxes' frames crop their viewers' edges and scroll bars, as they are designed to.
+  options.overhanging << QStringLiteral("IP_FlashWin") << QStringLiteral("IP_FlashWinM");
+  // A quiz's third option button stands one pixel above its box, as designed; its mark is whole.
+  options.overhanging << QStringLiteral("rbMC");
+  const fitcheck::Result r = fitcheck::Check(window, platform::host().AvailableGeometry(), options);
+  entries().append(Entry{name, window->windowTitle(), className(window), fromScreen, r.Describe()});
   EXPECT_TRUE(r.ok()) << name.toStdString() << ":\n" << r.Describe().toStdString();
 }
 
@@ -135,23 +306,23 @@ void WhileShown(const QString& name, const std::function<void()>& action, const 
   }
   poll->stop();
   delete poll;
-  if (*count == 0) ADD_FAILURE() << name.toStdString() << ": no window showed";
+  if (*count == 0) NotDrawn(name, QStringLiteral("no window showed"));
 }
 
 void GalleryHost::MsgBox(const QString& text) {
   ScriptedHost::MsgBox(text);
-  if (messageName.isEmpty()) return;
+  if (drawnBefore(text)) return;
   QMessageBox box;
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setStandardButtons(QMessageBox::Ok);
-  drawBox(box, messageName + QStringLiteral("-message-") + QString::number(++messageCount));
+  drawBox(box, promptName(messageName, text));
 }
 
 platform::Answer GalleryHost::MsgBox(const QString& text, platform::Icon icon, platform::Buttons buttons,
                                      const QString& caption) {
   const platform::Answer a = ScriptedHost::MsgBox(text, icon, buttons, caption);
-  if (messageName.isEmpty()) return a;
+  if (drawnBefore(caption + QLatin1Char('|') + text)) return a;
   QMessageBox box;
   box.setTextFormat(Qt::PlainText);
   box.setWindowTitle(caption);
@@ -171,40 +342,90 @@ platform::Answer GalleryHost::MsgBox(const QString& text, platform::Icon icon, p
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
   }
-  drawBox(box, messageName + QStringLiteral("-message-") + QString::number(++messageCount));
+  drawBox(box, promptName(messageName, text));
   return a;
 }
 
 int GalleryHost::Ask(const QString& text, const QString& explanation, const QStringList& buttons, int defaultIndex,
                      int cancelIndex) {
   const int a = ScriptedHost::Ask(text, explanation, buttons, defaultIndex, cancelIndex);
-  if (messageName.isEmpty()) return a;
+  if (drawnBefore(text + QLatin1Char('|') + explanation)) return a;
   QMessageBox box;
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setInformativeText(explanation);
   for (const QString& caption : buttons) box.addButton(caption, QMessageBox::ActionRole);
-  drawBox(box, messageName + QStringLiteral("-question-") + QString::number(++messageCount));
+  drawBox(box, promptName(messageName, text));
   return a;
 }
 
-void WriteIndex() {
+void WriteIndex(const QStringList& programWindows) {
   QDir().mkpath(OutputFolder());
+  const QRect screen = Screen();
+  const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+  // Every window of the program with the shots that show it.
+  QMap<QString, QStringList> shotsOf;
+  for (const Entry& e : entries()) shotsOf[e.windowClass] << e.name;
+  QString table = QStringLiteral("<table border=\"1\" cellpadding=\"4\"><tr><th>window</th><th>shots</th></tr>\n");
+  for (const QString& w : programWindows) {
+    QStringList links;
+    for (const QString& shot : shotsOf.value(w))
+      links << QStringLiteral("<a href=\"#%1\">%1</a>").arg(shot.toHtmlEscaped());
+    QString why;
+    for (const auto& n : notDrawn())
+      if (n.first == w) why = n.second;
+    if (links.isEmpty()) {
+      if (why.isEmpty()) {
+        why = QStringLiteral("no shot");
+        ADD_FAILURE() << w.toStdString() << ": the gallery draws no window of this kind";
+      }
+      links << QStringLiteral("<span class=\"bad\">not drawn: %1</span>").arg(why.toHtmlEscaped());
+    }
+    table += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n").arg(w.toHtmlEscaped(), links.join(QStringLiteral(", ")));
+  }
+  for (const auto& n : notDrawn())
+    if (!programWindows.contains(n.first))
+      table += QStringLiteral("<tr><td>%1</td><td><span class=\"bad\">not drawn: %2</span></td></tr>\n")
+                   .arg(n.first.toHtmlEscaped(), n.second.toHtmlEscaped());
+  for (const auto& n : notOffered())
+    table += QStringLiteral("<tr><td>%1</td><td>not offered: %2</td></tr>\n")
+                 .arg(n.first.toHtmlEscaped(), n.second.toHtmlEscaped());
+  table += QStringLiteral("</table>\n");
+
   QFile f(OutputFolder() + QStringLiteral("/index.html"));
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   QString html = QStringLiteral(
-      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Window gallery</title>\n"
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Window gallery %1</title>\n"
       "<style>body{font-family:sans-serif;background:#eee} figure{display:inline-block;vertical-align:top;"
       "margin:10px;background:#fff;padding:8px} img{border:1px solid #999;max-width:1300px} "
-      ".bad{color:#b00;white-space:pre-wrap}</style></head><body>\n<h1>Window gallery</h1>\n");
+      ".bad{color:#b00;white-space:pre-wrap} .how{color:#555}</style></head><body>\n"
+      "<h1>Window gallery, screen %1</h1>\n<p>Drawn on the %2 platform. A shot marked \"from the screen\" was "
+      "taken from the screen; every other is the window's own drawing (offscreen).</p>\n<h2>Windows of the "
+      "program</h2>\n")
+                     .arg(size, QGuiApplication::platformName());
+  html += table;
+  html += QStringLiteral("<h2>Shots</h2>\n");
   for (const Entry& e : entries()) {
-    html += QStringLiteral("<figure><figcaption><b>%1</b> %2</figcaption><img src=\"%3\" alt=\"%1\">")
-                .arg(e.name.toHtmlEscaped(), e.title.toHtmlEscaped(), fileName(e.name));
+    html += QStringLiteral("<figure id=\"%1\"><figcaption><b>%1</b> %2 <span class=\"how\">(%3, %4)</span></figcaption>"
+                           "<img src=\"%5\" alt=\"%1\">")
+                .arg(e.name.toHtmlEscaped(), e.title.toHtmlEscaped(), e.windowClass.toHtmlEscaped(),
+                     e.fromScreen ? QStringLiteral("from the screen") : QStringLiteral("offscreen"), fileName(e.name));
     if (!e.problems.isEmpty()) html += QStringLiteral("<div class=\"bad\">%1</div>").arg(e.problems.toHtmlEscaped());
     html += QStringLiteral("</figure>\n");
   }
   html += QStringLiteral("</body></html>\n");
   f.write(html.toUtf8());
+  f.close();
+
+  // The gallery's front page names the screen sizes; each run writes the same one.
+  QFile front(QStringLiteral(VELMORA_GALLERY_DIR "/index.html"));
+  if (front.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    front.write(QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Window gallery</title>"
+                                  "</head><body><h1>Window gallery</h1><ul>"
+                                  "<li><a href=\"1024x768/index.html\">1024 x 768</a></li>"
+                                  "<li><a href=\"1280x800/index.html\">1280 x 800</a></li>"
+                                  "<li><a href=\"1600x1000/index.html\">1600 x 1000</a></li>"
+                                  "</ul></body></html>\n"));
 }
 
 }  // namespace gallery
