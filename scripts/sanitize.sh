@@ -26,10 +26,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # that one check; every other test keeps it. The gallery draws on an X display (Xvfb) with
 # the real movie player: the display's OpenGL driver and the media framework's modules are
 # unloaded at exit, leaving allocations the leak check can no longer name, so the gallery
-# runs without the leak check; the address and undefined-behaviour checks stay on.
+# runs without the leak check; the address and undefined-behaviour checks stay on. The
+# test that turns pages with the real movie player leaves the same unnamed allocations of
+# the media framework and the sound server's client, and runs the same way.
 engine='^WebEngineModule\.'
-gallery='^gallery-'
-ctest -j "$jobs" --output-on-failure --timeout 600 -E "$engine|$gallery"
+noleakcheck='^gallery-|^AutomaticVideoEngine\.'
+ctest -j "$jobs" --output-on-failure --timeout 600 -E "$engine|$noleakcheck"
 ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0 ctest -j "$jobs" --output-on-failure --timeout 600 -R "$engine"
 ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0:detect_leaks=0 ctest -j "$jobs" --output-on-failure --timeout 600 \
-  -R "$gallery"
+  -R "$noleakcheck"

@@ -591,6 +591,22 @@ void GetLinkVLF::PositionHotLinks() {
       {cbxSelect, {rbLinkType[2], cbxSelect, stDefs}},
       {stKeyTerms, {rbLinkType[20], stKeyTerms}},
   };
+  // Rows stand 30 px apart as designed. Where that makes the form taller than the screen
+  // (many kinds switched on, a low screen), they close up so that OK and Cancel stay on it,
+  // never closer than their tallest control and a small gap.
+  int shown = 0, tallest = efLinkGotPage->height();
+  for (const auto& [test, controls] : rows) {
+    if (test->isHidden()) continue;
+    ++shown;
+    for (QWidget* w : controls) tallest = std::max(tallest, w->height());
+  }
+  int pitch = 30;
+  const QRect screen = platform::host().AvailableGeometry();
+  // The desktop's title bar is not known before the window is first shown.
+  const int frame = std::max(30, frameGeometry().height() - height());
+  const int designHeight = 10 + shown * 30 + (settings().ShowAutoTimer ? 30 : 0) + 60;
+  if (shown > 0 && !screen.isEmpty() && designHeight + frame > screen.height())
+    pitch = std::min(30, std::max(tallest + 3, (screen.height() - frame - designHeight + shown * 30) / shown));
   int y = 10;
   rbLinkType[1]->setVisible(true);
   efLinkGotPage->setVisible(true);
@@ -598,8 +614,12 @@ void GetLinkVLF::PositionHotLinks() {
   SetWindowTop(efLinkGotPage, y);
   for (const auto& [test, controls] : rows) {
     if (test->isHidden()) continue;
-    y += 30;
+    y += pitch;
     for (QWidget* w : controls) SetWindowTop(w, y);
+    // The two "Local" buttons keep their design places, which are those of their rows at the
+    // design's pitch; rows closed up take them along, or they would lie over another row.
+    if (pitch < 30 && test == efWebLink) SetWindowTop(pbBrowserLocal, y);
+    if (pitch < 30 && test == efIPW) SetWindowTop(pbBrowseLocalIPW, y - 2);
   }
   if (settings().ShowAutoTimer) {
     y += 30;

@@ -607,7 +607,10 @@ void PageDisplay::ResizeDisplayToFit() {
   p.linDivider->SetPoints(0, p.linDivider->Y1(), W, p.linDivider->Y2());
   SetWindowTop(p.vScroll, WindowTop(p.ppMenu));
   SetHeight(p.vScroll, H - WindowTop(p.vScroll));
-  p.vScroll->setMaximum(std::max(0, p.Page->height() - H + WindowTop(p.Page)));
+  // Where the horizontal scroll bar shows along the window's foot, the page's last rows lie
+  // under it: the vertical range reaches them too.
+  const int underBar = W < p.MinPagesWidth * settings().ZoomSetting ? p.hScroll->height() : 0;
+  p.vScroll->setMaximum(std::max(0, p.Page->height() - H + WindowTop(p.Page) + underBar));
   SetHeight(p.ppMenu, H);
   if (Vis(p.btnProcess) && Vis(p.btnPipit))
     SetWindowLeft(p.btnPipit, WindowLeft(p.btnProcess) - p.btnPipit->width() - 10);
@@ -629,7 +632,8 @@ void PageDisplay::ShowScrollBars() {
   SetWidth(p.ppMenu, W - bar);
   if (W < p.MinPagesWidth * Z) {
     SetWindowBounds(p.hScroll, 0, H - p.hScroll->height(), W - bar, p.hScroll->height());
-    p.hScroll->setMaximum(std::abs(W - p.Page->width()));
+    // The page panel ends at the vertical scroll bar: the range reaches the page's last columns.
+    p.hScroll->setMaximum(std::abs(W - bar - p.Page->width()));
     p.hScroll->setVisible(true);
   }
 }

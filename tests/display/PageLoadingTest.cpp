@@ -261,6 +261,32 @@ TEST_F(PageLoading, ZoomKeepsTheWholeWindowAndItsNavigationOnTheScreen) {
   onScreen("zoomed out");
 }
 
+TEST_F(PageLoading, ZoomedOnALowScreenThePagesLastRowsAndColumnsScrollIntoView) {
+  host.host.setScreenGeometry(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768));
+  WriteBookFile(QStringLiteral("Book.zra"), pagestore::PackRecords({Png(QSize(768, 600), Qt::red)}, false));
+  WriteBookFile(QStringLiteral("Book@2.zrs"), pagestore::PackRecords({Png(QSize(1536, 1200), Qt::blue)}, false));
+  p().BulkPages = true;
+  p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
+  p().CoverWidth = 768;
+  p().CoverHeight = 600;
+  p().LastPage = 1;
+  p().CurPage = 1;
+  p().FirstPageLoaded = true;
+  d().SetWindowSize(783, 700);
+  p().MinPagesWidth = 783 - p().PadPageWidth;
+  p().show();
+  d().CheckScreenRes();
+  Load(1);
+  d().ZoomPage();
+  ASSERT_EQ(settings().ZoomSetting, 2);
+  ASSERT_FALSE(p().hScroll->isHidden());
+  ASSERT_FALSE(p().vScroll->isHidden());
+  p().vScroll->setValue(p().vScroll->maximum());
+  EXPECT_LE(WindowTop(p().Page) + p().Page->height(), WindowTop(p().hScroll));
+  p().hScroll->setValue(p().hScroll->maximum());
+  EXPECT_LE(WindowLeft(p().Page) + p().Page->width(), WindowLeft(p().ppMenu) + p().ppMenu->width());
+}
+
 TEST_F(PageLoading, APackedRecordThatIsNoPictureAndADamagedZoomStoreAreTold) {
   WriteBookFile(QStringLiteral("Book.zra"),
                 pagestore::PackRecords({Png(QSize(300, 400), Qt::red), QByteArray(5000, 'x')}, false));

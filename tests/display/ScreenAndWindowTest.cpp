@@ -152,13 +152,15 @@ TEST_F(ScreenAndWindow, TheScrollBarsShowWhatThePageNeedsAndNeverHide) {
   p().vScroll->resize(15, 300);
   p().MinPagesWidth = 1000;
   d().SetWindowSize(900, 700);
-  for (int pageWidth : {1200, 600}) {
+  // The range is measured against the page panel, which ends at the vertical bar's place
+  // (885), so that the page's last columns can be scrolled into view.
+  for (const auto& [pageWidth, maximum] : {std::pair{1200, 315}, std::pair{600, 285}}) {
     p().Page->resize(pageWidth, 500);
     p().hScroll->setVisible(false);
     p().vScroll->setVisible(false);
     d().ShowScrollBars();
     EXPECT_FALSE(p().hScroll->isHidden());
-    EXPECT_EQ(p().hScroll->maximum(), 300) << pageWidth;
+    EXPECT_EQ(p().hScroll->maximum(), maximum) << pageWidth;
     EXPECT_EQ(WindowTop(p().hScroll), 700 - p().hScroll->height());
     EXPECT_EQ(p().hScroll->width(), 885);
     EXPECT_TRUE(p().vScroll->isHidden());  // the page is lower than the window

@@ -231,7 +231,9 @@ void collect(QWidget* container, QWidget* window, const QRect& bounds, const QRe
       inside = inside && bounds.contains(part);
       touches = touches || part.intersects(bounds);
     }
-    if ((leaf || isDrawnContainer(c)) && !inside && !overhangs)
+    const bool belowTheFoot = rect.top() > bounds.bottom() &&
+                              options.belowTheFoot.contains(c->objectName());
+    if ((leaf || isDrawnContainer(c)) && !inside && !overhangs && !belowTheFoot)
       r.outside << QStringLiteral("%1 (%2) %3 outside %4 (%5)")
                        .arg(NameOf(c), rectText(rect), touches ? QStringLiteral("partly") : QStringLiteral("wholly"),
                             where(container, window), rectText(bounds));

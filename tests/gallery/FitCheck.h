@@ -30,6 +30,11 @@ struct Options {
   // under the reader's scroll bars, the toolbar strip past the window's sides and top. What
   // they hold is checked against them.
   QStringList overhanging;
+  // Controls (object names) that their page places below the foot of a window lower than
+  // the page: the in-page boxes stand where the page puts them and the page's scroll stops
+  // and hides them, so they show only on a screen that holds the page. Only wholly below
+  // the window's foot is passed over; partly outside is still reported.
+  QStringList belowTheFoot;
 };
 
 struct Result {

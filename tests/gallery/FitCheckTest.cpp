@@ -186,4 +186,22 @@ TEST(FitCheck, NamedExceptionsAndHiddenControlsAreLeftOut) {
   EXPECT_TRUE(fitcheck::Check(&win.w, kScreen).ok()) << fitcheck::Check(&win.w, kScreen).Describe().toStdString();
 }
 
+TEST(FitCheck, AnInPageBoxBelowTheFootPassesOnlyWhollyBelowAndByName) {
+  PageWindow win;
+  auto* box = new QWidget(&win.w);
+  box->setObjectName(QStringLiteral("mp"));
+  box->setAutoFillBackground(true);
+  fitcheck::Options options = win.options();
+  options.belowTheFoot << QStringLiteral("mp");
+  box->setGeometry(20, 450, 100, 60);
+  box->show();
+  EXPECT_FALSE(fitcheck::Check(&win.w, kScreen, win.options()).ok());
+  EXPECT_TRUE(fitcheck::Check(&win.w, kScreen, options).ok()) << fitcheck::Check(&win.w, kScreen, options).Describe().toStdString();
+  // Partly inside the window is still reported, and so is a box past the right edge.
+  box->move(20, 370);
+  EXPECT_FALSE(fitcheck::Check(&win.w, kScreen, options).ok());
+  box->move(450, 100);
+  EXPECT_FALSE(fitcheck::Check(&win.w, kScreen, options).ok());
+}
+
 }  // namespace

@@ -83,6 +83,9 @@ const QVector<fitcheck::Exception>& KnownExceptions() {
       {QStringLiteral("Page"), QStringLiteral("IP_HTML"), QStringLiteral("the in-page HTML box lies on its page")},
       {QStringLiteral("Page"), QStringLiteral("IP_Flash"), QStringLiteral("the in-page activity lies on its page")},
       {QStringLiteral("Page"), QStringLiteral("IPW_Web"), QStringLiteral("the in-page web view lies on its page")},
+      {QStringLiteral("Page"), QStringLiteral("hScroll"),
+       QStringLiteral("the horizontal scroll bar lies along the window's foot over the zoomed page, whose "
+                      "vertical range reaches past it")},
       {QStringLiteral("rbIPSizing"), QStringLiteral("rbIPSizing"),
        QStringLiteral("the first two in-place sizing options share one pixel column at the end of the first "
                       "option's short caption")},
@@ -250,6 +253,10 @@ void Shot(const QString& name, QWidget* window, const fitcheck::Options& extra) 
   options.overhanging << QStringLiteral("IP_FlashWin") << QStringLiteral("IP_FlashWinM");
   // A quiz's third option button stands one pixel above its box, as designed; its mark is whole.
   options.overhanging << QStringLiteral("rbMC");
+  // A page taller than a small screen's window keeps its in-page boxes where it puts them,
+  // below the window's foot; scrolling stops and hides them, as the reader is designed to.
+  options.belowTheFoot << QStringLiteral("mp") << QStringLiteral("IP_FlashWin") << QStringLiteral("IP_FlashWinM")
+                       << QStringLiteral("IP_HTML") << QStringLiteral("IP_Flash") << QStringLiteral("IPW_Web");
   const fitcheck::Result r = fitcheck::Check(window, platform::host().AvailableGeometry(), options);
   entries().append(Entry{name, window->windowTitle(), className(window), fromScreen, r.Describe()});
   EXPECT_TRUE(r.ok()) << name.toStdString() << ":\n" << r.Describe().toStdString();
