@@ -70,7 +70,8 @@ void HotspotActions::WebLink(const Click& c) {
   if (hotspots::IsWebAddress(target)) {
     const QUrl url(target);
     if (!url.isValid() || platform::WouldRunWhenOpened(url)) {
-      platform::host().MsgBox(QStringLiteral("The link \"") + target +
+      platform::host().MsgBox(QStringLiteral("The link \"") +
+                              platform::QuotedForMessage(target, platform::kBookTextInMessage) +
                               QStringLiteral("\" does not name a page that can be shown, so it was not opened."));
       return;
     }
@@ -82,7 +83,8 @@ void HotspotActions::WebLink(const Click& c) {
   QString why;
   const std::optional<platform::FolderItem> file = platform::SafeSubPath(BookFolder(), path, &why);
   if (!file) {
-    platform::host().MsgBox(QStringLiteral("The link \"") + target +
+    platform::host().MsgBox(QStringLiteral("The link \"") +
+                            platform::QuotedForMessage(target, platform::kBookTextInMessage) +
                             QStringLiteral("\" does not name a file of this book, so it was not opened."));
     return;
   }

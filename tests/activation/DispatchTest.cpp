@@ -227,6 +227,12 @@ TEST_F(Dispatch, EachTypeCodeStandsInOneRowAndTheCaseOfTheCodeIsFree) {
   Click(QString(1 << 20, QLatin1Char('m')) + QStringLiteral(".msg"));
   ASSERT_EQ(Texts().size(), 1);
   EXPECT_EQ(Texts()[0], QString(4000, QLatin1Char('m')) + QChar(0x2026));
+  // A refused web link of that length is quoted the same way in its message.
+  h().messages.clear();
+  Click(QStringLiteral("../") + QString(1 << 20, QLatin1Char('w')) + QStringLiteral(".web"));
+  ASSERT_EQ(Texts().size(), 1);
+  EXPECT_LT(Texts()[0].size(), 4100);
+  EXPECT_TRUE(Texts()[0].contains(QStringLiteral("\"../") + QString(3997, QLatin1Char('w')) + QChar(0x2026) + QLatin1Char('"')));
 }
 
 TEST_F(Dispatch, GatesIgnoreTheReleaseWithoutTouchingTheHotspot) {
