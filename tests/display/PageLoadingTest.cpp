@@ -37,6 +37,25 @@ class PageLoading : public DisplayFixture {
     p().CurPage = page;
     d().LoadPage();
   }
+  // A packed book of two 768×600 pages with its double-size copy, in the reader's 783 px
+  // window, shown on a screen of the given size.
+  void ShowZoomableBook(const QRect& screen) {
+    host.host.setScreenGeometry(screen, screen);
+    WriteBookFile(QStringLiteral("Book.zra"),
+                  pagestore::PackRecords({Png(QSize(768, 600), Qt::red), Png(QSize(768, 600), Qt::red)}, false));
+    WriteBookFile(QStringLiteral("Book@2.zrs"),
+                  pagestore::PackRecords({Png(QSize(1536, 1200), Qt::blue), Png(QSize(1536, 1200), Qt::blue)}, false));
+    p().BulkPages = true;
+    p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
+    p().CoverWidth = 768;
+    p().CoverHeight = 600;
+    p().LastPage = 2;
+    p().CurPage = 1;
+    p().FirstPageLoaded = true;
+    d().SetWindowSize(783, 700);
+    p().MinPagesWidth = 783 - p().PadPageWidth;
+    p().show();
+  }
 };
 
 TEST_F(PageLoading, APageFileBecomesThePageAndTheTurningButtonsFollowTheBookEnds) {
@@ -223,21 +242,7 @@ TEST_F(PageLoading, ZoomSwitchesToTheDoubleSizeStoreAndBackToTheBooksOwn) {
 }
 
 TEST_F(PageLoading, ZoomKeepsTheWholeWindowAndItsNavigationOnTheScreen) {
-  host.host.setScreenGeometry(QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000));
-  WriteBookFile(QStringLiteral("Book.zra"),
-                pagestore::PackRecords({Png(QSize(768, 600), Qt::red), Png(QSize(768, 600), Qt::red)}, false));
-  WriteBookFile(QStringLiteral("Book@2.zrs"),
-                pagestore::PackRecords({Png(QSize(1536, 1200), Qt::blue), Png(QSize(1536, 1200), Qt::blue)}, false));
-  p().BulkPages = true;
-  p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
-  p().CoverWidth = 768;
-  p().CoverHeight = 600;
-  p().LastPage = 2;
-  p().CurPage = 1;
-  p().FirstPageLoaded = true;
-  d().SetWindowSize(783, 700);
-  p().MinPagesWidth = 783 - p().PadPageWidth;
-  p().show();
+  ShowZoomableBook(QRect(0, 0, 1600, 1000));
   // Centred on the screen.
   p().move((1600 - p().frameGeometry().width()) / 2, 100);
   d().CheckScreenRes();
@@ -262,19 +267,7 @@ TEST_F(PageLoading, ZoomKeepsTheWholeWindowAndItsNavigationOnTheScreen) {
 }
 
 TEST_F(PageLoading, ZoomedOnALowScreenThePagesLastRowsAndColumnsScrollIntoView) {
-  host.host.setScreenGeometry(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768));
-  WriteBookFile(QStringLiteral("Book.zra"), pagestore::PackRecords({Png(QSize(768, 600), Qt::red)}, false));
-  WriteBookFile(QStringLiteral("Book@2.zrs"), pagestore::PackRecords({Png(QSize(1536, 1200), Qt::blue)}, false));
-  p().BulkPages = true;
-  p().BulkPageFile = platform::FolderItem(BookPath(QStringLiteral("Book.zra")));
-  p().CoverWidth = 768;
-  p().CoverHeight = 600;
-  p().LastPage = 1;
-  p().CurPage = 1;
-  p().FirstPageLoaded = true;
-  d().SetWindowSize(783, 700);
-  p().MinPagesWidth = 783 - p().PadPageWidth;
-  p().show();
+  ShowZoomableBook(QRect(0, 0, 1024, 768));
   d().CheckScreenRes();
   Load(1);
   d().ZoomPage();
