@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "menus/MyMenuBar.h"
+#include "platform/Wait.h"
 
 namespace {
 std::unique_ptr<App> g_app;
@@ -44,6 +45,11 @@ Settings& settings() { return AppObject().settings; }
 void DoEventsTwice() {
   App::DoEvents();
   App::DoEvents();
+}
+
+void DoEventsTwice(QObject* owner) {
+  platform::LetEventsRun(owner);
+  platform::LetEventsRun(owner);
 }
 
 void SetOSType() {

@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 
 class MyMenuBar;
+class QObject;
 
 class App {
  public:
@@ -40,5 +41,8 @@ bool AppObjectExists();
 Settings& settings();
 
 void DoEventsTwice();
+// The same, run as a wait of owner (a dialog inside one of its own handlers): owner is not
+// deleted meanwhile, even if it closes and is replaced.
+void DoEventsTwice(QObject* owner);
 // The platform name used by platform branches ("Linux" here; tests may set another).
 void SetOSType();

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "app/App.h"
+#include "platform/Wait.h"
 #include "window/Controls.h"
 
 #include <QPointer>
@@ -46,7 +47,7 @@ void Backup::pbContinue_Action() {
   if (s.ShuttingDown) return;
   s.BackupBoxCancelled = false;
   CloseWith(QDialog::Accepted);
-  DoEventsTwice();
+  DoEventsTwice(this);
 }
 
 void Backup::pbCancel_Action() {
@@ -54,13 +55,14 @@ void Backup::pbCancel_Action() {
   if (s.ShuttingDown) return;
   s.BackupBoxCancelled = true;
   CloseWith(QDialog::Rejected);
-  DoEventsTwice();
+  DoEventsTwice(this);
 }
 
 Backup& BackupWindow(const Pages* pages) {
   static QPointer<Backup> box;
   if (!box || box->IsClosed()) {
-    if (box) box->deleteLater();
+    // A closed box may still be inside its own handler: it goes once that has returned.
+    if (box) platform::DeleteAfterWaits(box);
     box = new Backup(pages);
     box->Event_Open();
   }

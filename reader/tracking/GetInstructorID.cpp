@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/KeyFilters.h"
 #include "platform/Host.h"
+#include "platform/Wait.h"
 #include "tracking/IdentityFilter.h"
 #include "tracking/TrackingStore.h"
 #include "window/ControlDesign.h"
@@ -79,7 +80,7 @@ void GetInstructorID::pbContinue_Action() {
   s.ActivityInstructorID = s.InstructorID;
   if (!tracking::WriteSavedInstructorID(s.InstructorID)) platform::host().Beep();
   s.InstructorIDCancelled = false;
-  DoEventsTwice();
+  DoEventsTwice(this);
   CloseWith(QDialog::Accepted);
 }
 
@@ -88,7 +89,7 @@ void GetInstructorID::pbCancel_Action() {
   if (s.ShuttingDown) return;
   s.InstructorIDCancelled = true;
   CloseWith(QDialog::Rejected);
-  DoEventsTwice();
+  DoEventsTwice(this);
 }
 
 void GetInstructorID::Event_Close() {
@@ -98,7 +99,8 @@ void GetInstructorID::Event_Close() {
 GetInstructorID& GetInstructorIDWindow(const Pages* pages) {
   static QPointer<GetInstructorID> dialog;
   if (!dialog || dialog->IsClosed()) {
-    if (dialog) dialog->deleteLater();
+    // A closed box may still be inside its own handler: it goes once that has returned.
+    if (dialog) platform::DeleteAfterWaits(dialog);
     dialog = new GetInstructorID(pages);
     dialog->Event_Open();
   }

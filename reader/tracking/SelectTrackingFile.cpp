@@ -17,13 +17,13 @@
 #include "platform/PngImporter.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Wait.h"
+#include "study/StudyAids.h"
 #include "tracking/TrackingData.h"
 #include "tracking/TrackingStore.h"
 #include "tracking/TrackingStudent.h"
 #include "web/HTTPSocket.h"
 #include "web/WebEdition.h"
 #include "window/Controls.h"
-#include "study/StudyAids.h"
 #include "window/Pages.h"
 #include "window/PagesComponents.h"
 
@@ -167,7 +167,7 @@ void SelectTrackingFile::Event_Open() {
   cbSave->setChecked(OrgSaveDataFlag);
   if (!OrgSaveDataFlag) cbSave->update();
   LoadGraphics();
-  DoEventsTwice();
+  DoEventsTwice(this);
   pbChange->setEnabled(true);
   pbCreate->setEnabled(true);
   cbSave->setEnabled(true);
@@ -213,7 +213,7 @@ void SelectTrackingFile::LoadLastUsedData() {
     return;
   }
   const platform::FolderItem item = tracking::LookUp(pointer.location);
-  DoEventsTwice();
+  DoEventsTwice(this);
   tracking::Student student;
   bool found = false;
   QString text;
@@ -395,7 +395,7 @@ void SelectTrackingFile::pbContinue_Action() {
     setFileMenu(false);
     CloseWith(QDialog::Accepted);
     s.TrackingDialogDone = true;
-    DoEventsTwice();
+    DoEventsTwice(this);
     return;
   }
   const QString cannotRead = QStringLiteral("Cannot read Tracking file: ") + s.TrackingFilePath + Eol() +
@@ -412,7 +412,7 @@ void SelectTrackingFile::pbContinue_Action() {
     return;
   }
   const platform::FolderItem found = tracking::RememberedItem();
-  DoEventsTwice();
+  DoEventsTwice(this);
   LoadStudentFromLastTrackingFile();
   if (found.IsNull()) {
     platform::host().MsgBox(cannotRead);
@@ -423,7 +423,7 @@ void SelectTrackingFile::pbContinue_Action() {
   setFileMenu(true);
   CloseWith(QDialog::Accepted);
   s.TrackingDialogDone = true;
-  DoEventsTwice();
+  DoEventsTwice(this);
 }
 
 void SelectTrackingFile::pbCancel_Action() {
@@ -434,7 +434,7 @@ void SelectTrackingFile::pbCancel_Action() {
   s.TrackingChoiceFlag = true;
   CloseWith(QDialog::Rejected);
   s.TrackingDialogDone = true;
-  DoEventsTwice();
+  DoEventsTwice(this);
 }
 
 void SelectTrackingFile::pbCreate_Action() {
@@ -457,7 +457,7 @@ void SelectTrackingFile::pbCreate_Action() {
   QString path;
   for (;;) {
     const QString choice = host.SaveFileDialog(QString(), start, suggested, fileFilter());
-    DoEventsTwice();
+    DoEventsTwice(this);
     if (choice.isEmpty()) break;
     if (!tracking::HasTk4Extension(choice)) {
       host.MsgBox(extensionMessage());
@@ -492,7 +492,7 @@ void SelectTrackingFile::pbCreate_Action() {
       cbSave->setChecked(true);
     }
   }
-  DoEventsTwice();
+  DoEventsTwice(this);
   ButtonsOn(true);
 }
 
@@ -502,7 +502,7 @@ void SelectTrackingFile::pbChange_Action() {
   ButtonsOn(false);
   for (;;) {
     const QString choice = host.OpenFileDialog(QString(), QString(), fileFilter());
-    DoEventsTwice();
+    DoEventsTwice(this);
     if (choice.isEmpty()) {
       host.MsgBox(TextOr(s.Msg_Track_CancelMsg,
                          QStringLiteral("Action cancelled. A different Tracking file was not selected.")));
@@ -531,13 +531,14 @@ void SelectTrackingFile::pbChange_Action() {
     cbSave->setEnabled(named);
     break;
   }
-  DoEventsTwice();
+  DoEventsTwice(this);
   ButtonsOn(true);
 }
 
 SelectTrackingFile& SelectTrackingFileWindow(Pages* pages) {
   if (!g_dialog || g_dialog->IsClosed()) {
-    if (g_dialog) g_dialog->deleteLater();
+    // A closed dialog may still be inside its own handler: it goes once that has returned.
+    if (g_dialog) platform::DeleteAfterWaits(g_dialog);
     g_dialog = new SelectTrackingFile(pages);
     g_dialog->Event_Open();
   }

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/KeyFilters.h"
 #include "platform/Host.h"
+#include "platform/Wait.h"
 #include "tracking/IdentityFilter.h"
 #include "tracking/TrackingText.h"
 #include "window/ControlDesign.h"
@@ -130,7 +131,8 @@ void TrackingData::Event_Close() {
 TrackingData& TrackingDataWindow(QWidget* over) {
   static QPointer<TrackingData> dialog;
   if (!dialog || dialog->IsClosed()) {
-    if (dialog) dialog->deleteLater();
+    // A closed box may still be inside its own handler: it goes once that has returned.
+    if (dialog) platform::DeleteAfterWaits(dialog);
     dialog = new TrackingData(over);
     dialog->Event_Open();
   }

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 #include "LoopbackServer.h"
 #include "TrackingFixture.h"
@@ -475,6 +478,36 @@ TEST_F(DialogTest, InstructorIDDialog) {
   again.pbCancel->click();
   EXPECT_TRUE(settings().InstructorIDCancelled);
   EXPECT_EQ(tracking::ReadSavedInstructorID(), QStringLiteral("prof@school.example"));
+}
+
+// A box's button closes it and lets pending events run; a box asked for again meanwhile is
+// a new one, and the closed box is deleted only once its handler has returned.
+TEST_F(DialogTest, ABoxAskedForAgainWhileItsButtonRunsIsNotDeletedUnderIt) {
+  const std::function<QWidget*()> boxes[] = {
+      [] { return static_cast<QWidget*>(&BackupWindow()); },
+      [] { return static_cast<QWidget*>(&GetInstructorIDWindow()); },
+  };
+  const std::function<void(QWidget*)> cancels[] = {
+      [](QWidget* w) { static_cast<Backup*>(w)->pbCancel->click(); },
+      [](QWidget* w) { static_cast<GetInstructorID*>(w)->pbCancel->click(); },
+  };
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    QPointer<QWidget> old(boxes[i]());
+    QWidget* again = nullptr;
+    bool goneUnderItsHandler = false;
+    QTimer::singleShot(0, [&] {
+      again = boxes[i]();
+      QTimer::singleShot(0, [&] { goneUnderItsHandler = old.isNull(); });
+    });
+    cancels[i](old);
+    EXPECT_FALSE(goneUnderItsHandler);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, old.data());
+    for (int n = 0; n < 5 && old; ++n) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    static_cast<QDialog*>(again)->close();
+  }
 }
 
 TEST_F(DialogTest, BackupBox) {
