@@ -23,6 +23,16 @@ class HotListWindow : public AuthoringFixture {
     host.host.messages.clear();
   }
   HotListTable& rows() { return *list().lbHot; }
+  // Page 4 shown and the mode switched on from the toolbar, as an author does.
+  void SwitchTheModeOnOverPage4() {
+    Settings& s = settings();
+    s.LoadDATFlag = true;
+    s.AuthoringMode = false;
+    p().authoring().CloseHotList();
+    p().LastPage = 20;
+    book.WriteBookFile(QStringLiteral("page4.pag"), Png(QSize(300, 400)));
+    p().authoring().SwitchbtnProcess();
+  }
 };
 
 TEST_F(HotListWindow, TheOpenWindowListsThePageAndItsRowsCanBeMovedAndDeleted) {
@@ -242,12 +252,7 @@ TEST_F(HotListWindow, TheDrawingStateResetsAndTheWindowKeepsItsWidth) {
 
 TEST_F(HotListWindow, AnEditSavedOnLeavingTheModeShowsOnThePage) {
   Settings& s = settings();
-  s.LoadDATFlag = true;
-  s.AuthoringMode = false;
-  p().authoring().CloseHotList();
-  p().LastPage = 20;
-  book.WriteBookFile(QStringLiteral("page4.pag"), Png(QSize(300, 400)));
-  p().authoring().SwitchbtnProcess();
+  SwitchTheModeOnOverPage4();
   ASSERT_TRUE(s.AuthoringMode);
   HotList& w = list();
   EXPECT_TRUE(w.isVisible());
@@ -263,12 +268,7 @@ TEST_F(HotListWindow, AnEditSavedOnLeavingTheModeShowsOnThePage) {
 
 TEST_F(HotListWindow, TheWindowManagersCloseIsRefusedWhileTheModeIsOn) {
   Settings& s = settings();
-  s.LoadDATFlag = true;
-  s.AuthoringMode = false;
-  p().authoring().CloseHotList();
-  p().LastPage = 20;
-  book.WriteBookFile(QStringLiteral("page4.pag"), Png(QSize(300, 400)));
-  p().authoring().SwitchbtnProcess();
+  SwitchTheModeOnOverPage4();
   ASSERT_TRUE(s.AuthoringMode);
   HotList& w = list();
   ASSERT_TRUE(w.isVisible());
